@@ -1,0 +1,5 @@
+#pragma once
+// The command line of the `tansy` executable.
+namespace app {
+int Main(int argc, char** argv);
+}

@@ -1,0 +1,554 @@
+#include "engine/core/Engine.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+namespace {
+
+Engine* g_engine = nullptr;
+
+std::unordered_map<std::type_index, std::string>& TypeNames() {
+    static std::unordered_map<std::type_index, std::string> names;
+    return names;
+}
+
+}  // namespace
+
+std::string DemangledShortName(const std::type_info& t) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string full = (status == 0 && d) ? d : t.name();
+    std::free(d);
+    // Drop namespaces and template arguments' namespaces only at the top level.
+    const size_t lt = full.find('<');
+    const size_t colon = full.rfind("::", lt == std::string::npos ? std::string::npos : lt);
+    return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
+void Engine::RegisterTypeName(std::type_index t, std::string name) { TypeNames()[t] = std::move(name); }
+
+std::string Engine::TypeNameOf(std::type_index t) {
+    auto it = TypeNames().find(t);
+    if (it != TypeNames().end()) return it->second;
+    int status = 0;
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string full = (status == 0 && d) ? d : t.name();
+    std::free(d);
+    const size_t lt = full.find('<');
+    const size_t colon = full.rfind("::", lt == std::string::npos ? std::string::npos : lt);
+    return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
+Engine::Engine() {
+    if (g_engine) Log::Error("A second Engine was created while one exists; the newest one is current");
+    g_engine = this;
+    scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad"));
+    persistentScene_ = scenes_.back().get();
+    scenes_.push_back(std::make_unique<Scene>(""));
+    activeScene_ = scenes_.back().get();
+}
+
+Engine::~Engine() {
+    // Tear down in reverse creation order with the usual callbacks, then the subsystems.
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+        if (*it && !(*it)->transform().parent()) DestroyTree(it->get());
+    objects_.clear();
+    for (auto& r : routines_)
+        if (r->top) r->top.destroy();
+    routines_.clear();
+    subsystemByType_.clear();
+    while (!subsystems_.empty()) subsystems_.pop_back();
+    if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::Get() {
+    if (!g_engine) {
+        Log::Error("No Engine exists; create one before using objects or time");
+        std::abort();
+    }
+    return *g_engine;
+}
+
+Engine* Engine::TryGet() { return g_engine; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
+    auto go = std::unique_ptr<GameObject>(new GameObject(name));
+    GameObject* raw = go.get();
+    raw->scene_ = activeScene_;
+    objects_.push_back(std::move(go));
+    auto t = std::unique_ptr<Transform>(new Transform());
+    raw->transform_ = t.get();
+    raw->AddComponentInstance(std::move(t), "Transform");
+    if (parent) {
+        raw->transform_->SetParent(parent, false);
+    } else {
+        activeScene_->roots_.push_back(raw);
+    }
+    return raw;
+}
+
+void Engine::SetRoot(GameObject* go, bool isRoot) {
+    for (Scene* s : {activeScene_, persistentScene_}) std::erase(s->roots_, go);
+    for (auto& s : scenes_) std::erase(s->roots_, go);
+    if (isRoot && go->scene_) go->scene_->roots_.push_back(go);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    GameObject* root = &go->transform().root()->gameObject();
+    std::function<void(GameObject*)> mark = [&](GameObject* g) {
+        g->scene_ = persistentScene_;
+        for (Transform* c : g->transform().children()) mark(&c->gameObject());
+    };
+    SetRoot(root, false);
+    mark(root);
+    SetRoot(root, true);
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+    for (const auto& go : objects_)
+        if (go && !go->IsDestroying() && go->activeInHierarchy() && go->name() == name) return go.get();
+    return nullptr;
+}
+
+void Engine::Destroy(Object* object) {
+    if (!object || object->destroying_) return;
+    if (dynamic_cast<Transform*>(object)) {
+        Log::Error("A Transform cannot be destroyed on its own; destroy its GameObject");
+        return;
+    }
+    object->destroying_ = true;
+    pendingDestroy_.push_back(object);
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        // Children go with their parent; mark them so lookups skip them at once.
+        std::function<void(GameObject*)> mark = [&](GameObject* g) {
+            g->destroying_ = true;
+            for (auto& c : g->components_) c->destroying_ = true;
+            for (Transform* ch : g->transform().children()) mark(&ch->gameObject());
+        };
+        mark(go);
+    }
+}
+
+void Engine::DestroyImmediate(Object* object) {
+    if (!object) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        DestroyTree(go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        DestroyComponentNow(c);
+    }
+    if (!inFrame_) CompactLists();
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    GameObject* go = c->gameObject_;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (b->enabledState_) DeactivateBehaviour(b, true);
+        StopRoutinesOf(b);
+        std::erase(pendingStart_, b);
+        std::erase(batched_, static_cast<Component*>(b));
+        if (b->awoken_) b->OnDestroy();
+        StopRoutinesOf(b);  // OnDestroy may have started one
+    }
+    auto& comps = go->components_;
+    for (auto it = comps.begin(); it != comps.end(); ++it) {
+        if (it->get() == c) {
+            std::unique_ptr<Component> dying = std::move(*it);
+            comps.erase(it);
+            break;
+        }
+    }
+}
+
+void Engine::DestroyTree(GameObject* go) {
+    // Children first, as they were created after (or under) their parent.
+    while (!go->transform().children().empty()) DestroyTree(&go->transform().children().back()->gameObject());
+    // OnDisable for everything still enabled, then OnDestroy, newest component first.
+    for (auto& c : go->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabledState_) DeactivateBehaviour(b, true);
+    for (auto it = go->components_.rbegin(); it != go->components_.rend(); ++it) {
+        if (auto* b = dynamic_cast<Behaviour*>(it->get())) {
+            StopRoutinesOf(b);
+            std::erase(pendingStart_, b);
+            std::erase(batched_, static_cast<Component*>(b));
+            if (b->awoken_) b->OnDestroy();
+            StopRoutinesOf(b);
+        }
+    }
+    go->transform().DetachFromParent();
+    SetRoot(go, false);
+    for (auto& slot : objects_) {
+        if (slot.get() == go) {
+            std::unique_ptr<GameObject> dying = std::move(slot);
+            listsDirty_ = true;
+            // Components die before the object so their handles expire together.
+            while (!dying->components_.empty()) dying->components_.pop_back();
+            break;
+        }
+    }
+}
+
+void Engine::FlushDestroyed() {
+    // Destroying may queue more (OnDestroy destroying others); loop until calm.
+    while (!pendingDestroy_.empty()) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (Object* o : batch) {
+            // Skip objects already gone with a destroyed parent: look them up first.
+            bool alive = false;
+            GameObject* asGo = nullptr;
+            Component* asComp = nullptr;
+            for (auto& go : objects_) {
+                if (!go) continue;
+                if (go.get() == o) { alive = true; asGo = go.get(); break; }
+                for (auto& c : go->components_)
+                    if (c.get() == o) { alive = true; asComp = c.get(); break; }
+                if (alive) break;
+            }
+            if (!alive) continue;
+            if (asGo) DestroyTree(asGo);
+            else DestroyComponentNow(asComp);
+        }
+    }
+    CompactLists();
+}
+
+void Engine::CompactLists() {
+    if (listsDirty_) {
+        std::erase_if(objects_, [](const auto& p) { return !p; });
+        listsDirty_ = false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        auto& l = lists_[i];
+        size_t w = 0;
+        for (size_t r = 0; r < l.size(); ++r) {
+            if (!l[r]) continue;
+            l[r]->listIndex_[i] = static_cast<int>(w);
+            l[w++] = l[r];
+        }
+        l.resize(w);
+    }
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::BeginBatch() { ++batchDepth_; }
+
+void Engine::EndBatch() {
+    if (batchDepth_ == 0) return;
+    if (--batchDepth_ > 0) return;
+    auto pending = std::move(batched_);
+    batched_.clear();
+    for (Component* c : pending) OnComponentAdded(c);
+}
+
+void Engine::OnComponentAdded(Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b) return;
+    if (batchDepth_ > 0) {
+        batched_.push_back(c);
+        return;
+    }
+    if (!b->gameObject().activeInHierarchy()) return;  // Awake waits for activation
+    Awaken(b);
+    if (b->enabled_ && !b->enabledState_ && b->gameObject().activeInHierarchy() && !b->IsDestroying())
+        ActivateBehaviour(b);
+}
+
+void Engine::Awaken(Behaviour* b) {
+    if (b->awoken_) return;
+    b->awoken_ = true;
+    b->Awake();
+}
+
+void Engine::ActivateBehaviour(Behaviour* b) {
+    if (b->enabledState_) return;
+    b->enabledState_ = true;
+    for (int i = 0; i < 3; ++i) {
+        if (!(b->callbacks_ & (1u << i))) continue;
+        b->listIndex_[i] = static_cast<int>(lists_[i].size());
+        lists_[i].push_back(b);
+    }
+    if (!b->started_) pendingStart_.push_back(b);
+    b->OnEnable();
+}
+
+void Engine::DeactivateBehaviour(Behaviour* b, bool stopRoutines) {
+    if (!b->enabledState_) return;
+    b->enabledState_ = false;
+    for (int i = 0; i < 3; ++i) {
+        const int idx = b->listIndex_[i];
+        if (idx >= 0 && idx < static_cast<int>(lists_[i].size()) && lists_[i][idx] == b) lists_[i][idx] = nullptr;
+        b->listIndex_[i] = -1;
+    }
+    std::erase(pendingStart_, b);
+    if (stopRoutines) StopRoutinesOf(b);
+    b->OnDisable();
+}
+
+void Engine::OnObjectActivated(GameObject* go) {
+    // Parent first, then children; Awake before OnEnable per behaviour.
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+        if (!b || b->IsDestroying()) continue;
+        if (batchDepth_ > 0 && std::find(batched_.begin(), batched_.end(), b) != batched_.end()) continue;
+        Awaken(b);
+        if (b->enabled_ && go->activeInHierarchy_) ActivateBehaviour(b);
+    }
+}
+
+void Engine::OnObjectDeactivated(GameObject* go) {
+    for (auto& c : go->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) DeactivateBehaviour(b, true);
+}
+
+void Engine::RunStarts() {
+    // Start may enable others; those start in the same pass.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* b = pendingStart_[i];
+        if (!b || b->started_ || !b->enabledState_) continue;
+        b->started_ = true;
+        b->Start();
+    }
+    pendingStart_.clear();
+}
+
+template <typename F>
+void Engine::ForEachList(int which, F&& f) {
+    auto& l = lists_[which];
+    const size_t n = l.size();  // behaviours enabled during the pass wait for the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = l[i];
+        if (b && b->started_) f(b);
+    }
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::Step(double realSeconds) {
+    inFrame_ = true;
+    auto& t = time_;
+    const float dtReal = static_cast<float>(std::max(0.0, realSeconds));
+    t.unscaledDeltaTime = dtReal;
+    t.deltaTime = dtReal * t.timeScale;
+    ++t.frameCount;
+    // As is usual in games, time() during a frame already includes this frame's delta.
+    t.time += t.deltaTime;
+    t.unscaledTime += t.unscaledDeltaTime;
+
+    for (auto& s : subsystems_) s->Input();
+
+    // Fixed steps: as many as the scaled clock owes, capped so a slow frame cannot snowball.
+    t.fixedAccumulator += t.deltaTime;
+    int steps = 0;
+    while (t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime && steps < t.maxFixedStepsPerFrame) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        ++steps;
+        RunStarts();
+        t.inFixedStep = true;
+        const float savedDt = t.deltaTime;
+        t.deltaTime = t.fixedDeltaTime;
+        ForEachList(1, [](Behaviour* b) { b->FixedUpdate(); });
+        for (auto& s : subsystems_) s->FixedStep(t.fixedDeltaTime);
+        t.fixedTime += t.fixedDeltaTime;
+        t.deltaTime = savedDt;
+        t.inFixedStep = false;
+    }
+    if (steps == t.maxFixedStepsPerFrame) t.fixedAccumulator = std::min(t.fixedAccumulator, double(t.fixedDeltaTime));
+
+    RunStarts();
+    ForEachList(0, [](Behaviour* b) { b->Update(); });
+    RunRoutines();
+    for (auto& s : subsystems_) s->FrameUpdate(t.deltaTime, t.unscaledDeltaTime);
+    ForEachList(2, [](Behaviour* b) { b->LateUpdate(); });
+    for (auto& s : subsystems_) s->Render();
+    FlushDestroyed();
+    for (auto& s : subsystems_) s->EndFrame();
+    Input::EndFrame();
+
+    // Scene switches happen between frames, never under a running behaviour.
+    if (pendingAsync_) {
+        auto op = pendingAsync_;
+        if (!op->loaded_ && t.frameCount > op->startFrame_) {
+            op->loaded_ = true;
+            op->progress_ = 0.9f;
+        }
+        if (op->loaded_ && op->allowSceneActivation) {
+            pendingAsync_.reset();
+            const SceneBuilder builder = FindScene(op->sceneName_);
+            SwitchScene(op->sceneName_, builder);
+            op->progress_ = 1.f;
+            op->done_ = true;
+            if (op->completed) op->completed();
+        }
+    }
+    if (!pendingScene_.empty()) {
+        const std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        SwitchScene(name, FindScene(name));
+    }
+
+    inFrame_ = false;
+}
+
+// ---------------------------------------------------------------- scenes
+
+SceneBuilder Engine::FindScene(const std::string& name) const {
+    auto it = sceneBuilders.find(name);
+    if (it != sceneBuilders.end()) return it->second;
+    if (sceneResolver) return sceneResolver(name);
+    return {};
+}
+
+bool Engine::LoadScene(const std::string& name) {
+    if (!FindScene(name)) {
+        Log::Errorf("Scene '{}' couldn't be loaded: it is not in the build and has no scene file", name);
+        return false;
+    }
+    pendingScene_ = name;
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+    if (!FindScene(name)) {
+        Log::Errorf("Scene '{}' couldn't be loaded: it is not in the build and has no scene file", name);
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName_ = name;
+    op->startFrame_ = time_.frameCount;
+    pendingAsync_ = op;
+    return op;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    SceneBuilder b = FindScene(name);
+    if (!b) {
+        Log::Errorf("Scene '{}' couldn't be loaded: it is not in the build and has no scene file", name);
+        return false;
+    }
+    SwitchScene(name, b);
+    return activeScene_->name() == name;
+}
+
+void Engine::SwitchScene(const std::string& name, const SceneBuilder& builder) {
+    if (!builder) {
+        Log::Errorf("Scene '{}' couldn't be loaded", name);
+        return;
+    }
+    FlushDestroyed();
+    Scene* old = activeScene_;
+    for (auto& s : subsystems_) s->SceneUnloading(*old);
+    // Unload: every root of the old scene, newest first.
+    auto roots = old->roots_;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyTree(*it);
+    CompactLists();
+
+    scenes_.push_back(std::make_unique<Scene>(name));
+    activeScene_ = scenes_.back().get();
+    for (size_t i = 0; i < buildList.size(); ++i)
+        if (buildList[i] == name) activeScene_->buildIndex_ = static_cast<int>(i);
+    std::erase_if(scenes_, [old](const auto& s) { return s.get() == old; });
+
+    std::string error;
+    BeginBatch();
+    const bool ok = builder(error);
+    EndBatch();
+    if (!ok) Log::Errorf("Scene '{}' failed to load: {}", name, error);
+    for (auto& s : subsystems_) s->SceneLoaded(*activeScene_);
+}
+
+// ---------------------------------------------------------------- routines
+
+uint64_t Engine::StartRoutine(Behaviour* owner, coro::coroutine_handle<> h) {
+    auto rec = std::make_unique<RoutineRecord>();
+    rec->id = nextRoutineId_++;
+    rec->owner = owner;
+    rec->top = h;
+    rec->current = h;
+    RoutineRecord* r = rec.get();
+    routines_.push_back(std::move(rec));
+    Resume(*r);
+    const uint64_t id = r->id;
+    if (r->finished || r->stopped) {
+        if (r->top) r->top.destroy();
+        std::erase_if(routines_, [r](const auto& p) { return p.get() == r; });
+    }
+    return id;
+}
+
+void Engine::Resume(RoutineRecord& r) {
+    RoutineRecord* saved = currentRoutine_;
+    currentRoutine_ = &r;
+    r.running = true;
+    r.waitKind = 0;
+    r.current.resume();
+    r.running = false;
+    currentRoutine_ = saved;
+    if (r.top.done()) r.finished = true;
+}
+
+void Engine::StopRoutine(uint64_t id) {
+    for (auto& r : routines_) {
+        if (r->id != id || r->stopped) continue;
+        r->stopped = true;
+        if (!r->running) {
+            r->top.destroy();
+            r->top = {};
+        }
+    }
+    if (!inFrame_ || !currentRoutine_) std::erase_if(routines_, [](const auto& p) { return p->stopped && !p->running && !p->top; });
+}
+
+void Engine::StopRoutinesOf(Behaviour* owner) {
+    for (auto& r : routines_) {
+        if (r->owner != owner || r->stopped) continue;
+        r->stopped = true;
+        if (!r->running) {
+            r->top.destroy();
+            r->top = {};
+        }
+    }
+}
+
+bool Engine::IsRoutineRunning(uint64_t id) const {
+    for (const auto& r : routines_)
+        if (r->id == id) return !r->stopped && !r->finished;
+    return false;
+}
+
+void Engine::RunRoutines() {
+    const size_t n = routines_.size();
+    const auto& t = time_;
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        RoutineRecord& r = *routines_[i];
+        if (r.stopped || r.finished || r.running) continue;
+        if (r.waitFrame >= t.frameCount) continue;  // waited this very frame
+        bool ready = false;
+        switch (static_cast<WaitKind>(r.waitKind)) {
+            case WaitKind::None:
+            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::GameSeconds: ready = t.time >= r.wakeAt - 1e-6; break;
+            case WaitKind::RealSeconds: ready = t.unscaledTime >= r.wakeAt - 1e-6; break;
+            case WaitKind::Until: ready = r.condition() != r.conditionWhile; break;
+        }
+        if (ready) Resume(r);
+    }
+    for (auto& r : routines_)
+        if ((r->finished || r->stopped) && !r->running && r->top) {
+            r->top.destroy();
+            r->top = {};
+        }
+    std::erase_if(routines_, [](const auto& p) { return !p->top && !p->running; });
+}
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+namespace eng {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Errorf("Layer {} of '{}' is out of 0..31", layer, name_);
+        layer = std::clamp(layer, 0, 31);
+    }
+    layer_ = layer;
+}
+
+Component* GameObject::AddComponentInstance(std::unique_ptr<Component> c, const std::string& typeName) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    raw->typeName_ = typeName;
+    components_.push_back(std::move(c));
+    if (Engine* e = Engine::TryGet()) e->OnComponentAdded(raw);
+    return raw;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    activeSelf_ = value;
+    RefreshActive();
+}
+
+void GameObject::OnParentChanged(bool wasRoot) {
+    Engine& e = Engine::Get();
+    const bool isRoot = transform_->parent() == nullptr;
+    if (wasRoot != isRoot) e.SetRoot(this, isRoot);
+    if (!isRoot) {
+        // A child lives in its parent's scene (a child of a persistent object persists).
+        Scene* s = transform_->parent()->gameObject().scene_;
+        std::function<void(GameObject*)> move = [&](GameObject* g) {
+            g->scene_ = s;
+            for (Transform* c : g->transform().children()) move(&c->gameObject());
+        };
+        move(this);
+    }
+    RefreshActive();
+}
+
+void GameObject::RefreshActive() {
+    const Transform* p = transform_->parent();
+    const bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    if (now == activeInHierarchy_) {
+        return;
+    }
+    activeInHierarchy_ = now;
+    Engine* e = Engine::TryGet();
+    if (now) {
+        // Parent's behaviours wake before the children's.
+        if (e) e->OnObjectActivated(this);
+        for (Transform* c : std::vector<Transform*>(transform_->children())) c->gameObject().RefreshActive();
+    } else {
+        // Children go quiet first, then the parent, mirroring activation.
+        for (Transform* c : std::vector<Transform*>(transform_->children())) c->gameObject().RefreshActive();
+        if (e) e->OnObjectDeactivated(this);
+    }
+}
+
+}  // namespace eng

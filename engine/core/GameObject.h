@@ -1,0 +1,76 @@
+#pragma once
+// A named object in a scene: tag, layer, activation and an ordered list of components, the
+// first of which is always its Transform.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace eng {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string t) { tag_ = std::move(t); }
+    bool CompareTag(const std::string& t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer);  // 0..31; out of range is clamped with an error line
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool value);
+
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
+    Scene* scene() const { return scene_; }
+
+    // Adds a component; on an active object its Awake and OnEnable run at once.
+    template <typename T, typename... A>
+    T* AddComponent(A&&... args);
+    // For the scene loader: adds an already built component (name from the registry).
+    Component* AddComponentInstance(std::unique_ptr<Component> c, const std::string& typeName);
+
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    std::vector<T*> GetComponents() const;
+    template <typename T>
+    T* GetComponentInParent() const;  // itself first, then up the chain (active objects only)
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;  // itself first, depth first
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class Behaviour;
+    explicit GameObject(std::string name);
+    void OnParentChanged(bool wasRoot);
+    void RefreshActive();
+    template <typename T, typename F>
+    void VisitChildren(bool includeInactive, F&& f) const;
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    Scene* scene_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace eng
+
+#include "engine/core/GameObject.inl"

@@ -1,0 +1,45 @@
+#include "engine/core/Input.h"
+
+namespace eng {
+namespace {
+InputState& S() {
+    static InputState s;
+    return s;
+}
+size_t I(Key k) { return static_cast<size_t>(k); }
+size_t I(MouseButton b) { return static_cast<size_t>(b); }
+size_t I(GamepadButton b) { return static_cast<size_t>(b); }
+}  // namespace
+
+bool Input::GetKey(Key k) { return S().keys[I(k)]; }
+bool Input::GetKeyDown(Key k) { return S().keys[I(k)] && !S().keysPrev[I(k)]; }
+bool Input::GetKeyUp(Key k) { return !S().keys[I(k)] && S().keysPrev[I(k)]; }
+bool Input::GetMouseButton(MouseButton b) { return S().mouse[I(b)]; }
+bool Input::GetMouseButtonDown(MouseButton b) { return S().mouse[I(b)] && !S().mousePrev[I(b)]; }
+bool Input::GetMouseButtonUp(MouseButton b) { return !S().mouse[I(b)] && S().mousePrev[I(b)]; }
+Vec2 Input::mousePosition() { return S().mousePosition; }
+Vec2 Input::mouseDelta() { return S().mouseDelta; }
+const std::vector<Touch>& Input::touches() { return S().touches; }
+float Input::GetAxis(GamepadAxis a) { return S().axes[static_cast<size_t>(a)]; }
+bool Input::GetPadButton(GamepadButton b) { return S().pad[I(b)]; }
+bool Input::GetPadButtonDown(GamepadButton b) { return S().pad[I(b)] && !S().padPrev[I(b)]; }
+InputState& Input::State() { return S(); }
+void Input::SetKey(Key k, bool down) { S().keys[I(k)] = down; }
+void Input::SetMouseButton(MouseButton b, bool down) { S().mouse[I(b)] = down; }
+
+void Input::EndFrame() {
+    auto& s = S();
+    s.keysPrev = s.keys;
+    s.mousePrev = s.mouse;
+    s.padPrev = s.pad;
+    s.mouseDelta = {};
+    s.wheel = 0;
+    // Ended touches are gone next frame; the rest are stationary until moved.
+    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (auto& t : s.touches) {
+        t.phase = TouchPhase::Stationary;
+        t.delta = {};
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,116 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+Transform* Transform::Find(const std::string& path) const {
+    const Transform* at = this;
+    size_t start = 0;
+    while (at && start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const Transform* next = nullptr;
+        for (Transform* c : at->children_)
+            if (c->name() == part) { next = c; break; }
+        at = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(at == this ? nullptr : at);
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(this)) {
+        Log::Errorf("Cannot parent '{}' under its own descendant '{}'", name(), newParent->name());
+        return;
+    }
+    const Vec3 wp = position();
+    const Quat wr = rotation();
+    const Vec3 ws = lossyScale();
+    GameObject& go = gameObject();
+    const bool wasRoot = parent_ == nullptr;
+    DetachFromParent();
+    parent_ = newParent;
+    if (newParent) newParent->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        const Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
+        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    }
+    Touch();
+    go.OnParentChanged(wasRoot);
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+    return Vec3(localToWorldMatrix() * Vec4(p, 1));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }
+
+void Transform::SetPosition(const Vec3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
+}
+
+void Transform::SetRotation(const Quat& q) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    Touch();
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
+    const Vec3 dir = target - position();
+    if (glm::length(dir) < 1e-6f) return;
+    // quatLookAtLH points +Z at the target, matching forward().
+    SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+}
+
+uint64_t Transform::changeCount() const {
+    uint64_t v = version_;
+    for (const Transform* t = parent_; t; t = t->parent_) v += t->version_;
+    return v;
+}
+
+}  // namespace eng

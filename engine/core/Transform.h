@@ -1,0 +1,73 @@
+#pragma once
+// Position, rotation and scale relative to the parent; world values are composed on demand.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Transform final : public Component {
+public:
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+    Transform* Find(const std::string& childName) const;  // direct children, or a "a/b/c" path
+    Transform* root();
+    bool IsChildOf(const Transform* other) const;  // itself or a descendant of other
+
+    // Keeps the world pose by default, as a designer moving objects in a tree expects.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; Touch(); }
+    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); Touch(); }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; Touch(); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void SetPosition(const Vec3& worldPosition);
+    void SetRotation(const Quat& worldRotation);
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+    Vec3 eulerAngles() const { return math::ToEulerDegrees(rotation()); }
+    Vec3 localEulerAngles() const { return math::ToEulerDegrees(localRotation_); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(math::FromEulerDegrees(degrees)); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::FromEulerDegrees(degrees)); }
+
+    Vec3 forward() const { return rotation() * math::kForward; }
+    Vec3 right() const { return rotation() * math::kRight; }
+    Vec3 up() const { return rotation() * math::kUp; }
+
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Vec3 TransformPoint(const Vec3& p) const;
+    Vec3 InverseTransformPoint(const Vec3& p) const;
+    Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+    void LookAt(const Vec3& worldTarget, const Vec3& worldUp = math::kUp);
+    void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+    void Rotate(const Vec3& localEulerDegrees) { SetLocalRotation(localRotation_ * math::FromEulerDegrees(localEulerDegrees)); }
+
+    // Bumped whenever this transform or one of its parents changes; physics uses it to
+    // notice static colliders moved by code or tweens.
+    uint64_t changeCount() const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void Touch() { ++version_; }
+    void DetachFromParent();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    uint64_t version_ = 0;
+};
+
+}  // namespace eng

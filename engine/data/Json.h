@@ -1,0 +1,296 @@
+#pragma once
+// JSON for plain records and component fields. Each type lists its fields once, in order, in a
+// static Describe(TypeBuilder<T>&); that one table serves saving, loading and scene files.
+//
+//   struct StageData { int stage = 0; bool isUnlock = false;
+//       static void Describe(eng::TypeBuilder<StageData>& t) { t.Field("stage", &StageData::stage).Field("isUnlock", &StageData::isUnlock); } };
+//   std::string text = eng::ToJsonText(stage);     // {"stage":0,"isUnlock":false}
+//   eng::OverwriteFromJson(stage, text);           // throws eng::JsonError on malformed text
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+
+using Json = nlohmann::ordered_json;
+
+class GameObject;
+
+struct JsonError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Reference resolution while a scene or prefab loads: "#id" names an object of the same file.
+struct LoadContext {
+    std::function<GameObject*(const std::string& id)> findObject;
+    // Deferred until every object of the file exists; each returns an error text or "".
+    std::vector<std::function<std::string()>> fixups;
+    bool strict = false;  // unknown fields are errors (scene files) or ignored (saved records)
+};
+
+struct SaveContext {
+    std::function<std::string(const GameObject*)> idOf;  // "" for objects outside what is saved
+};
+
+template <typename V, typename = void>
+struct FieldCodec;  // Write(const V&, SaveContext*) -> Json; Read(V&, const Json&, LoadContext*, const std::string& path)
+
+struct FieldInfo {
+    std::string name;
+    std::function<Json(const void* obj, SaveContext* ctx)> write;
+    std::function<void(void* obj, const Json& in, LoadContext* ctx, const std::string& path)> read;
+};
+
+struct FieldTableData {
+    std::vector<FieldInfo> fields;
+    const FieldInfo* Find(const std::string& name) const {
+        for (const auto& f : fields)
+            if (f.name == name) return &f;
+        return nullptr;
+    }
+};
+
+template <typename T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(FieldTableData& table) : table_(table) {}
+
+    template <typename M, typename C>
+    TypeBuilder& Field(const char* name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or a base");
+        FieldInfo f;
+        f.name = name;
+        f.write = [member](const void* obj, SaveContext* ctx) {
+            const T* t = static_cast<const T*>(obj);
+            return FieldCodec<M>::Write(static_cast<const C*>(t)->*member, ctx);
+        };
+        f.read = [member](void* obj, const Json& in, LoadContext* ctx, const std::string& path) {
+            T* t = static_cast<T*>(obj);
+            FieldCodec<M>::Read(static_cast<C*>(t)->*member, in, ctx, path);
+        };
+        table_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Takes the fields of a base class that has its own Describe.
+    template <typename B>
+    TypeBuilder& Inherit();
+
+private:
+    FieldTableData& table_;
+};
+
+template <typename T>
+concept Described = requires(TypeBuilder<T>& b) { T::Describe(b); };
+
+template <typename T>
+const FieldTableData& FieldTable() {
+    static const FieldTableData table = [] {
+        FieldTableData t;
+        if constexpr (Described<T>) {
+            TypeBuilder<T> b(t);
+            T::Describe(b);
+        }
+        return t;
+    }();
+    return table;
+}
+
+template <typename T>
+template <typename B>
+TypeBuilder<T>& TypeBuilder<T>::Inherit() {
+    static_assert(std::is_base_of_v<B, T>, "Inherit needs a base class");
+    for (const FieldInfo& bf : FieldTable<B>().fields) {
+        FieldInfo f;
+        f.name = bf.name;
+        f.write = [w = bf.write](const void* obj, SaveContext* ctx) {
+            return w(static_cast<const B*>(static_cast<const T*>(obj)), ctx);
+        };
+        f.read = [r = bf.read](void* obj, const Json& in, LoadContext* ctx, const std::string& path) {
+            r(static_cast<B*>(static_cast<T*>(obj)), in, ctx, path);
+        };
+        table_.fields.push_back(std::move(f));
+    }
+    return *this;
+}
+
+// Writes every field in table order.
+Json WriteFields(const FieldTableData& table, const void* obj, SaveContext* ctx);
+// Overwrites the fields present in `in`; keeps the others. Unknown members are ignored unless
+// ctx->strict, where they throw. Type mismatches throw JsonError naming the path.
+void ReadFields(const FieldTableData& table, void* obj, const Json& in, LoadContext* ctx, const std::string& path);
+
+template <typename T>
+Json ToJson(const T& value, SaveContext* ctx = nullptr) {
+    return WriteFields(FieldTable<T>(), &value, ctx);
+}
+
+// Compact text, members in declared order.
+template <typename T>
+std::string ToJsonText(const T& value) {
+    return ToJson(value).dump();
+}
+
+Json ParseJson(const std::string& text);  // throws JsonError with the parser's message
+
+template <typename T>
+void OverwriteFromJson(T& value, const std::string& text) {
+    const Json j = ParseJson(text);
+    if (!j.is_object()) throw JsonError("expected a JSON object");
+    ReadFields(FieldTable<T>(), &value, j, nullptr, "");
+}
+
+// ---------------------------------------------------------------- codecs
+
+[[noreturn]] void ThrowFieldType(const std::string& path, const char* expected, const Json& got);
+
+template <>
+struct FieldCodec<bool> {
+    static Json Write(const bool& v, SaveContext*) { return v; }
+    static void Read(bool& v, const Json& in, LoadContext*, const std::string& path) {
+        if (in.is_boolean()) v = in.get<bool>();
+        else if (in.is_number_integer()) v = in.get<long long>() != 0;
+        else ThrowFieldType(path, "a boolean", in);
+    }
+};
+
+template <typename V>
+struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
+    static Json Write(const V& v, SaveContext*) { return v; }
+    static void Read(V& v, const Json& in, LoadContext*, const std::string& path) {
+        if (in.is_number_integer() || in.is_number_unsigned()) v = in.get<V>();
+        else if (in.is_number_float() && in.get<double>() == static_cast<double>(static_cast<V>(in.get<double>())))
+            v = static_cast<V>(in.get<double>());
+        else ThrowFieldType(path, "an integer", in);
+    }
+};
+
+template <typename V>
+struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
+    static Json Write(const V& v, SaveContext*) { return v; }
+    static void Read(V& v, const Json& in, LoadContext*, const std::string& path) {
+        if (in.is_number()) v = in.get<V>();
+        else ThrowFieldType(path, "a number", in);
+    }
+};
+
+template <typename V>
+struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
+    static Json Write(const V& v, SaveContext*) { return static_cast<long long>(v); }
+    static void Read(V& v, const Json& in, LoadContext*, const std::string& path) {
+        if (in.is_number_integer()) v = static_cast<V>(in.get<long long>());
+        else ThrowFieldType(path, "an enumeration number", in);
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static Json Write(const std::string& v, SaveContext*) { return v; }
+    static void Read(std::string& v, const Json& in, LoadContext*, const std::string& path) {
+        if (in.is_string()) v = in.get<std::string>();
+        else ThrowFieldType(path, "a string", in);
+    }
+};
+
+void ReadFloats(float* out, int n, const Json& in, const std::string& path);
+
+template <>
+struct FieldCodec<Vec2> {
+    static Json Write(const Vec2& v, SaveContext*) { return Json::array({v.x, v.y}); }
+    static void Read(Vec2& v, const Json& in, LoadContext*, const std::string& p) { ReadFloats(&v.x, 2, in, p); }
+};
+template <>
+struct FieldCodec<Vec3> {
+    static Json Write(const Vec3& v, SaveContext*) { return Json::array({v.x, v.y, v.z}); }
+    static void Read(Vec3& v, const Json& in, LoadContext*, const std::string& p) { ReadFloats(&v.x, 3, in, p); }
+};
+template <>
+struct FieldCodec<Vec4> {
+    static Json Write(const Vec4& v, SaveContext*) { return Json::array({v.x, v.y, v.z, v.w}); }
+    static void Read(Vec4& v, const Json& in, LoadContext*, const std::string& p) { ReadFloats(&v.x, 4, in, p); }
+};
+template <>
+struct FieldCodec<Quat> {  // Euler degrees, as designers write them
+    static Json Write(const Quat& q, SaveContext*);
+    static void Read(Quat& q, const Json& in, LoadContext*, const std::string& p);
+};
+template <>
+struct FieldCodec<Color> {  // [r,g,b] or [r,g,b,a] in 0..1, or "#RRGGBB" / "#RRGGBBAA"
+    static Json Write(const Color& c, SaveContext*) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static void Read(Color& c, const Json& in, LoadContext*, const std::string& p);
+};
+
+template <typename V>
+struct FieldCodec<std::vector<V>> {
+    static Json Write(const std::vector<V>& v, SaveContext* ctx) {
+        Json a = Json::array();
+        for (const auto& e : v) a.push_back(FieldCodec<V>::Write(e, ctx));
+        return a;
+    }
+    static void Read(std::vector<V>& v, const Json& in, LoadContext* ctx, const std::string& path) {
+        if (!in.is_array()) ThrowFieldType(path, "an array", in);
+        // Elements are read into place, so deferred references can point at them.
+        v.clear();
+        v.resize(in.size());
+        for (size_t i = 0; i < in.size(); ++i)
+            FieldCodec<V>::Read(v[i], in[i], ctx, path + "[" + std::to_string(i) + "]");
+    }
+};
+
+template <typename V>
+struct FieldCodec<V, std::enable_if_t<Described<V> && !std::is_base_of_v<Object, V>>> {
+    static Json Write(const V& v, SaveContext* ctx) { return WriteFields(FieldTable<V>(), &v, ctx); }
+    static void Read(V& v, const Json& in, LoadContext* ctx, const std::string& path) {
+        if (!in.is_object()) ThrowFieldType(path, "an object", in);
+        ReadFields(FieldTable<V>(), &v, in, ctx, path);
+    }
+};
+
+// References: "#id" of an object in the same file, or null. A component reference takes the
+// first component of the field's type on that object.
+GameObject* ResolveRefTarget(const Json& in, LoadContext* ctx, const std::string& path, std::string& error);
+std::string RefIdOf(const GameObject* go, SaveContext* ctx);
+
+template <typename T>
+struct FieldCodec<Ref<T>> {
+    static Json Write(const Ref<T>& r, SaveContext* ctx) {
+        if (!r) return nullptr;
+        const GameObject* owner = nullptr;
+        if constexpr (std::is_same_v<T, GameObject>) owner = r.Get();
+        else owner = &r.Get()->gameObject();
+        const std::string id = RefIdOf(owner, ctx);
+        return id.empty() ? Json(nullptr) : Json("#" + id);
+    }
+    static void Read(Ref<T>& r, const Json& in, LoadContext* ctx, const std::string& path) {
+        if (in.is_null()) {
+            r.Reset();
+            return;
+        }
+        if (!in.is_string()) ThrowFieldType(path, "a reference \"#id\" or null", in);
+        if (!ctx || !ctx->findObject) throw JsonError(path + ": references can only be read from a scene or prefab");
+        const Json copy = in;
+        Ref<T>* slot = &r;
+        ctx->fixups.push_back([slot, copy, ctx, path]() -> std::string {
+            std::string error;
+            GameObject* go = ResolveRefTarget(copy, ctx, path, error);
+            if (!go) return error;
+            T* target = nullptr;
+            if constexpr (std::is_same_v<T, GameObject>) target = go;
+            else target = go->GetComponent<T>();
+            if (!target) return path + ": object " + copy.get<std::string>() + " has no component of the field's type";
+            *slot = Ref<T>(target);
+            return "";
+        });
+    }
+};
+
+}  // namespace eng
