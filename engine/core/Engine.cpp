@@ -307,8 +307,12 @@ void Engine::OnObjectActivated(GameObject* go) {
 }
 
 void Engine::OnObjectDeactivated(GameObject* go) {
+    // Routines end with the object's activity, also those of a behaviour that was disabled.
     for (auto& c : go->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) DeactivateBehaviour(b, true);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            DeactivateBehaviour(b, true);
+            StopRoutinesOf(b);
+        }
 }
 
 void Engine::RunStarts() {

@@ -1,0 +1,311 @@
+#include "engine/data/SceneFile.h"
+
+#include <filesystem>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/data/Resources.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace eng {
+namespace {
+
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Loader {
+    std::string label;
+    std::unordered_map<std::string, GameObject*> ids;
+    LoadContext ctx;
+    std::vector<GameObject*> created;  // roots made by this loader, for clean-up on failure
+    int depth = 0;
+
+    [[noreturn]] void Fail(const std::string& object, const std::string& what) const {
+        throw LoadError(label + ": object '" + object + "': " + what);
+    }
+
+    static std::string Path(const GameObject* go) {
+        std::string p = go->name();
+        for (const Transform* t = go->transform().parent(); t; t = t->parent()) p = t->name() + "/" + p;
+        return p;
+    }
+
+    void ReadTransform(GameObject* go, const Json& o, const std::string& where) {
+        try {
+            Transform& t = go->transform();
+            if (auto it = o.find("position"); it != o.end()) {
+                Vec3 v{};
+                FieldCodec<Vec3>::Read(v, *it, nullptr, "position");
+                t.SetLocalPosition(v);
+            }
+            if (auto it = o.find("rotation"); it != o.end()) {
+                Quat q{};
+                FieldCodec<Quat>::Read(q, *it, nullptr, "rotation");
+                t.SetLocalRotation(q);
+            }
+            if (auto it = o.find("scale"); it != o.end()) {
+                Vec3 v{};
+                FieldCodec<Vec3>::Read(v, *it, nullptr, "scale");
+                t.SetLocalScale(v);
+            }
+        } catch (const JsonError& e) {
+            Fail(where, e.what());
+        }
+    }
+
+    void ReadComponent(GameObject* go, const Json& c, const std::string& where, bool overrideExisting) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) Fail(where, "a component needs a \"type\"");
+        const std::string type = c["type"].get<std::string>();
+        const TypeInfo* info = TypeRegistry::Find(type);
+        if (!info) Fail(where, "unknown component type '" + type + "'");
+        Component* target = nullptr;
+        if (overrideExisting) {
+            for (const auto& existing : go->components())
+                if (existing->TypeName() == type) { target = existing.get(); break; }
+        }
+        if (!target) {
+            if (!info->create) Fail(where, "component type '" + type + "' cannot be created from a file");
+            target = go->AddComponentInstance(info->create(), info->name);
+        }
+        Json fields = c;
+        fields.erase("type");
+        const bool enabledGiven = fields.contains("enabled");
+        bool enabled = true;
+        if (enabledGiven) {
+            if (!fields["enabled"].is_boolean()) Fail(where, "component '" + type + "': field 'enabled' should be a boolean");
+            enabled = fields["enabled"].get<bool>();
+            fields.erase("enabled");
+        }
+        const size_t before = ctx.fixups.size();
+        try {
+            ReadFields(*info->fields, target, fields, &ctx, "");
+        } catch (const JsonError& e) {
+            Fail(where, "component '" + type + "': " + e.what());
+        }
+        // Name the object and component in errors of references that resolve later.
+        for (size_t i = before; i < ctx.fixups.size(); ++i) {
+            ctx.fixups[i] = [inner = std::move(ctx.fixups[i]), where, type]() -> std::string {
+                std::string err = inner();
+                return err.empty() ? err : "object '" + where + "': component '" + type + "': field " + err;
+            };
+        }
+        if (enabledGiven)
+            if (auto* b = dynamic_cast<Behaviour*>(target)) b->SetEnabled(enabled);
+    }
+
+    GameObject* ReadObject(const Json& o, Transform* parent) {
+        if (!o.is_object()) throw LoadError(label + ": every object must be a JSON object");
+        const std::string name = o.value("name", std::string("GameObject"));
+        const std::string where = parent ? Path(&parent->gameObject()) + "/" + name : name;
+        GameObject* go = nullptr;
+        bool fromPrefab = false;
+        if (auto it = o.find("prefab"); it != o.end()) {
+            if (!it->is_string()) Fail(where, "\"prefab\" must name a prefab");
+            std::string err;
+            std::vector<GameObject*> roots;
+            const std::string path = SceneFile::PrefabPath(it->get<std::string>());
+            if (path.empty()) Fail(where, "no prefab named '" + it->get<std::string>() + "'");
+            if (!SceneFile::LoadFile(path, err, parent, &roots) || roots.size() != 1)
+                Fail(where, err.empty() ? "a prefab file must hold exactly one root object" : err);
+            go = roots[0];
+            if (o.contains("name")) go->SetName(name);
+            fromPrefab = true;
+        } else {
+            go = Engine::Get().CreateObject(name, parent);
+        }
+        if (!parent) created.push_back(go);
+        if (auto it = o.find("id"); it != o.end()) {
+            if (!it->is_string() || it->get<std::string>().empty()) Fail(where, "\"id\" must be a non-empty string");
+            if (!ids.emplace(it->get<std::string>(), go).second) Fail(where, "duplicate id '" + it->get<std::string>() + "'");
+        }
+        try {
+            if (auto it = o.find("tag"); it != o.end()) go->SetTag(it->get<std::string>());
+            if (auto it = o.find("layer"); it != o.end()) go->SetLayer(it->get<int>());
+            if (auto it = o.find("active"); it != o.end()) go->SetActive(it->get<bool>());
+            if (o.value("persistent", false)) Engine::Get().DontDestroyOnLoad(go);
+        } catch (const Json::exception& e) {
+            Fail(where, e.what());
+        }
+        ReadTransform(go, o, where);
+        static const char* known[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
+                                      "components", "children", "prefab", "persistent"};
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            bool ok = false;
+            for (const char* k : known) ok = ok || it.key() == k;
+            if (!ok) Fail(where, "unknown member '" + it.key() + "'");
+        }
+        if (auto it = o.find("components"); it != o.end()) {
+            if (!it->is_array()) Fail(where, "\"components\" must be an array");
+            for (const auto& c : *it) ReadComponent(go, c, where, fromPrefab);
+        }
+        if (auto it = o.find("children"); it != o.end()) {
+            if (!it->is_array()) Fail(where, "\"children\" must be an array");
+            for (const auto& c : *it) ReadObject(c, &go->transform());
+        }
+        return go;
+    }
+};
+
+}  // namespace
+
+std::string SceneFile::ScenePath(const std::string& sceneName) {
+    return Resources::Locate("scenes/" + sceneName);
+}
+
+std::string SceneFile::PrefabPath(const std::string& prefabName) {
+    return Resources::Locate("prefabs/" + prefabName);
+}
+
+void SceneFile::InstallSceneResolver() {
+    SceneManager::SetResolver([](const std::string& name) -> SceneBuilder {
+        const std::string path = ScenePath(name);
+        if (path.empty()) return {};
+        return [path](std::string& error) { return LoadFile(path, error); };
+    });
+}
+
+bool SceneFile::LoadFile(const std::string& path, std::string& error, Transform* parent, std::vector<GameObject*>* roots) {
+    const auto text = Resources::ReadFile(path);
+    if (!text) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    Json doc;
+    try {
+        doc = ParseJson(*text);
+    } catch (const JsonError& e) {
+        error = path + ": malformed JSON: " + e.what();
+        return false;
+    }
+    return LoadJson(doc, path, error, parent, roots);
+}
+
+bool SceneFile::LoadJson(const Json& doc, const std::string& label, std::string& error, Transform* parent,
+                         std::vector<GameObject*>* roots) {
+    Engine& engine = Engine::Get();
+    Loader loader;
+    loader.label = label;
+    loader.ctx.strict = true;
+    loader.ctx.findObject = [&loader, &engine](const std::string& id) -> GameObject* {
+        if (auto it = loader.ids.find(id); it != loader.ids.end()) return it->second;
+        // Copies of live objects keep references to objects outside the copied tree.
+        if (id.rfind("live:", 0) == 0) {
+            const uint64_t want = std::stoull(id.substr(5));
+            for (const auto& go : engine.objects())
+                if (go && go->InstanceId() == want) return go.get();
+        }
+        return nullptr;
+    };
+    engine.BeginBatch();
+    bool ok = true;
+    try {
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+            throw LoadError(label + ": a scene file is an object with an \"objects\" array");
+        for (const auto& o : doc["objects"]) loader.ReadObject(o, parent);
+        for (auto& fix : loader.ctx.fixups) {
+            const std::string err = fix();
+            if (!err.empty()) throw LoadError(label + ": " + err);
+        }
+    } catch (const LoadError& e) {
+        error = e.what();
+        ok = false;
+    } catch (const std::exception& e) {
+        error = label + ": " + e.what();
+        ok = false;
+    }
+    if (!ok) {
+        // Nothing of a failed file stays: remove what was built before anything wakes up.
+        for (auto it = loader.created.rbegin(); it != loader.created.rend(); ++it) engine.DestroyImmediate(*it);
+        loader.created.clear();
+    }
+    engine.EndBatch();
+    if (ok && roots) *roots = loader.created;
+    return ok;
+}
+
+GameObject* SceneFile::InstantiatePrefab(const std::string& prefabName, Transform* parent) {
+    const std::string path = PrefabPath(prefabName);
+    if (path.empty()) {
+        Log::Errorf("No prefab named '{}'", prefabName);
+        return nullptr;
+    }
+    std::string error;
+    std::vector<GameObject*> roots;
+    if (!LoadFile(path, error, parent, &roots) || roots.size() != 1) {
+        Log::Error(error.empty() ? "A prefab file must hold exactly one root object: " + path : error);
+        for (GameObject* r : roots) Engine::Get().DestroyImmediate(r);
+        return nullptr;
+    }
+    return roots[0];
+}
+
+Json SceneFile::Save(const GameObject& root) {
+    std::unordered_map<const GameObject*, std::string> ids;
+    std::function<void(const GameObject&)> number = [&](const GameObject& g) {
+        ids[&g] = "o" + std::to_string(ids.size());
+        for (const Transform* c : g.transform().children()) number(c->gameObject());
+    };
+    number(root);
+    SaveContext ctx;
+    ctx.idOf = [&ids](const GameObject* g) -> std::string {
+        if (auto it = ids.find(g); it != ids.end()) return it->second;
+        return "live:" + std::to_string(g->InstanceId());
+    };
+    std::function<Json(const GameObject&)> write = [&](const GameObject& g) {
+        Json o = Json::object();
+        o["name"] = g.name();
+        o["id"] = ids[&g];
+        o["tag"] = g.tag();
+        o["layer"] = g.layer();
+        o["active"] = g.activeSelf();
+        const Transform& t = g.transform();
+        o["position"] = FieldCodec<Vec3>::Write(t.localPosition(), nullptr);
+        o["rotation"] = FieldCodec<Quat>::Write(t.localRotation(), nullptr);
+        o["scale"] = FieldCodec<Vec3>::Write(t.localScale(), nullptr);
+        Json comps = Json::array();
+        for (const auto& c : g.components()) {
+            if (dynamic_cast<const Transform*>(c.get())) continue;
+            const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(*c)));
+            if (!info) {
+                Log::Errorf("'{}' has a component of an unregistered type; it is not copied", g.name());
+                continue;
+            }
+            Json cj = Json::object();
+            cj["type"] = info->name;
+            if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->enabled()) cj["enabled"] = false;
+            const Json fields = WriteFields(*info->fields, c.get(), &ctx);
+            for (auto it = fields.begin(); it != fields.end(); ++it) cj[it.key()] = it.value();
+            comps.push_back(std::move(cj));
+        }
+        if (!comps.empty()) o["components"] = std::move(comps);
+        Json children = Json::array();
+        for (const Transform* c : t.children()) children.push_back(write(c->gameObject()));
+        if (!children.empty()) o["children"] = std::move(children);
+        return o;
+    };
+    Json doc = Json::object();
+    doc["objects"] = Json::array({write(root)});
+    return doc;
+}
+
+GameObject* SceneFile::Instantiate(GameObject& original, Transform* parent) {
+    const Json doc = Save(original);
+    std::string error;
+    std::vector<GameObject*> roots;
+    if (!LoadJson(doc, "copy of '" + original.name() + "'", error, parent, &roots)) {
+        Log::Error(error);
+        return nullptr;
+    }
+    GameObject* copy = roots[0];
+    copy->SetName(original.name() + "(Clone)");
+    if (!parent) {
+        // A root copy keeps the original's world pose.
+        copy->transform().SetPositionAndRotation(original.transform().position(), original.transform().rotation());
+    }
+    return copy;
+}
+
+}  // namespace eng

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestWorld.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneFile.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace {
+
+class Lamp : public eng::Behaviour {
+public:
+    float intensity = 1;
+    std::vector<std::string> tags;
+    eng::Ref<eng::GameObject> target;
+    int awakeSawTargetName = 0;
+    void Awake() override { awakeSawTargetName = target ? 1 : -1; }
+    static void Describe(eng::TypeBuilder<Lamp>& t) {
+        t.Field("intensity", &Lamp::intensity).Field("tags", &Lamp::tags).Field("target", &Lamp::target);
+    }
+};
+
+class Switchboard : public eng::Behaviour {
+public:
+    eng::Ref<Lamp> lamp;
+    std::vector<eng::Ref<Lamp>> lamps;
+    static void Describe(eng::TypeBuilder<Switchboard>& t) {
+        t.Field("lamp", &Switchboard::lamp).Field("lamps", &Switchboard::lamps);
+    }
+};
+
+}  // namespace
+
+ENG_REGISTER_COMPONENT(Lamp)
+ENG_REGISTER_COMPONENT(Switchboard)
+
+namespace {
+
+bool Load(const char* text, std::string& error) {
+    return eng::SceneFile::LoadJson(eng::ParseJson(text), "test.json", error);
+}
+
+TEST(SceneFile, BuildsObjectsFieldsAndReferencesBeforeAwake) {
+    test::TestWorld w;
+    std::string error;
+    ASSERT_TRUE(Load(R"({"objects":[
+        {"name":"Board","components":[{"type":"Switchboard","lamp":"#l2","lamps":["#l1","#l2"]}]},
+        {"name":"Room","position":[1,2,3],"rotation":[0,90,0],"children":[
+            {"name":"Lamp1","id":"l1","tag":"Light","layer":4,"components":[{"type":"Lamp","intensity":2.5,"tags":["a","b"],"target":"#l2"}]},
+            {"name":"Lamp2","id":"l2","active":false,"components":[{"type":"Lamp"}]}]}]})",
+                     error))
+        << error;
+    auto* board = w.engine.FindObjectOfType<Switchboard>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->lamp);
+    EXPECT_EQ(board->lamp->name(), "Lamp2");
+    ASSERT_EQ(board->lamps.size(), 2u);
+    EXPECT_EQ(board->lamps[0]->name(), "Lamp1");
+    Lamp* l1 = board->lamps[0].Get();
+    EXPECT_FLOAT_EQ(l1->intensity, 2.5f);
+    EXPECT_EQ(l1->tags, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(l1->awakeSawTargetName, 1);  // references were wired before Awake
+    EXPECT_EQ(l1->gameObject().tag(), "Light");
+    EXPECT_EQ(l1->gameObject().layer(), 4);
+    EXPECT_FALSE(board->lamp->gameObject().activeSelf());
+    const eng::Vec3 p = l1->transform().position();
+    EXPECT_NEAR(p.x, 1, 1e-5);
+    EXPECT_NEAR(p.y, 2, 1e-5);
+}
+
+struct ErrorCase {
+    const char* name;
+    const char* text;
+    const char* messagePart;
+};
+
+class SceneFileErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(SceneFileErrors, FailWithOneErrorNamingFileObjectAndFieldAndLeaveNothing) {
+    test::TestWorld w;
+    std::string error;
+    EXPECT_FALSE(Load(GetParam().text, error));
+    EXPECT_NE(error.find("test.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().messagePart), std::string::npos) << error;
+    EXPECT_EQ(w.engine.FindObjectOfType<Lamp>(true), nullptr);
+    EXPECT_TRUE(w.engine.activeScene().GetRootGameObjects().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneFile, SceneFileErrors,
+    ::testing::Values(
+        ErrorCase{"UnknownType", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})", "object 'A': unknown component type 'Nope'"},
+        ErrorCase{"UnknownField", R"({"objects":[{"name":"A","components":[{"type":"Lamp","brightness":1}]}]})", "object 'A': component 'Lamp': unknown field 'brightness'"},
+        ErrorCase{"WrongFieldType", R"({"objects":[{"name":"A","components":[{"type":"Lamp","intensity":"high"}]}]})", "field 'intensity'"},
+        ErrorCase{"MissingReference", R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Lamp","target":"#ghost"}]}]}]})", "object 'A/B': component 'Lamp': field target: no object with id \"ghost\""},
+        ErrorCase{"ReferenceToWrongType", R"({"objects":[{"name":"A","id":"a"},{"name":"S","components":[{"type":"Switchboard","lamp":"#a"}]}]})", "object 'S': component 'Switchboard': field lamp"},
+        ErrorCase{"DuplicateId", R"({"objects":[{"name":"A","id":"x"},{"name":"B","id":"x"}]})", "duplicate id 'x'"},
+        ErrorCase{"UnknownObjectMember", R"({"objects":[{"name":"A","colour":1}]})", "unknown member 'colour'"},
+        ErrorCase{"NoObjectsArray", R"({"things":[]})", "\"objects\""}),
+    [](const ::testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
+
+TEST(SceneFile, InstantiateCopiesTreeAndRemapsInnerReferences) {
+    test::TestWorld w;
+    auto* outside = w.Create("Outside");
+    auto* root = w.Create("Rig");
+    root->transform().SetPosition({5, 0, 0});
+    auto* child = w.Create("Bulb", &root->transform());
+    auto* lamp = child->AddComponent<Lamp>();
+    lamp->intensity = 3;
+    lamp->target = outside;
+    auto* board = root->AddComponent<Switchboard>();
+    board->lamp = lamp;
+
+    eng::GameObject* copy = eng::SceneFile::Instantiate(*root);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "Rig(Clone)");
+    EXPECT_NEAR(copy->transform().position().x, 5, 1e-5);
+    auto* copyBoard = copy->GetComponent<Switchboard>();
+    ASSERT_NE(copyBoard, nullptr);
+    ASSERT_TRUE(copyBoard->lamp);
+    EXPECT_NE(copyBoard->lamp.Get(), lamp);  // points into the copy
+    EXPECT_EQ(&copyBoard->lamp->transform().parent()->gameObject(), copy);
+    EXPECT_FLOAT_EQ(copyBoard->lamp->intensity, 3);
+    EXPECT_EQ(copyBoard->lamp->target.Get(), outside);  // outside the tree: the same object
+}
+
+TEST(SceneFile, PrefabInstancesTakeOverridesAndSceneResolverLoadsFiles) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("tansy-scene-" + std::to_string(::getpid()));
+    fs::create_directories(root / "prefabs");
+    fs::create_directories(root / "scenes" / "_Game" / "Scenes");
+    std::ofstream(root / "prefabs" / "LampPost.json")
+        << R"({"objects":[{"name":"LampPost","components":[{"type":"Lamp","intensity":4}],"children":[{"name":"Glass"}]}]})";
+    std::ofstream(root / "scenes" / "_Game" / "Scenes" / "Chapter 9.json")
+        << R"({"objects":[{"prefab":"LampPost","name":"Post","id":"p","components":[{"type":"Lamp","intensity":9}]},
+                          {"name":"Board","components":[{"type":"Switchboard","lamp":"#p"}]}]})";
+    const std::string savedRoot = eng::Resources::AssetRoot();
+    eng::Resources::SetAssetRoot(root.string());
+    {
+        test::TestWorld w;
+        eng::SceneFile::InstallSceneResolver();
+        EXPECT_TRUE(w.engine.LoadSceneNow("_Game/Scenes/Chapter 9"));
+        EXPECT_EQ(w.engine.activeScene().name(), "_Game/Scenes/Chapter 9");
+        auto* board = w.engine.FindObjectOfType<Switchboard>();
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(board->lamp);
+        EXPECT_EQ(board->lamp->name(), "Post");
+        EXPECT_FLOAT_EQ(board->lamp->intensity, 9);
+        EXPECT_EQ(board->lamp->gameObject().GetComponents<Lamp>().size(), 1u);  // overridden, not added twice
+        EXPECT_NE(board->lamp->transform().Find("Glass"), nullptr);
+
+        eng::LogCapture log;
+        EXPECT_FALSE(w.engine.LoadSceneNow("No Such Scene"));
+        EXPECT_TRUE(log.ContainsPart("No Such Scene"));
+        EXPECT_EQ(w.engine.activeScene().name(), "_Game/Scenes/Chapter 9");
+    }
+    eng::Resources::SetAssetRoot(savedRoot);
+    fs::remove_all(root);
+}
+
+}  // namespace
