@@ -1,10 +1,33 @@
 #include "app/Cli.h"
 
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Boot.h"
+#include "app/Options.h"
+#include "app/PrefsCommand.h"
+#include "app/WindowRun.h"
 
 namespace app {
-int Main(int, char**) {
-    std::puts("tansy");
-    return 0;
+
+int Main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "prefs") {
+        return RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+    }
+    Options options;
+    const std::string err = ParseOptions(args, options);
+    if (!err.empty()) {
+        std::fprintf(stderr, "tansy: %s\n", err.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(HelpText(), stdout);
+        return 0;
+    }
+    return options.headless ? RunHeadless(options) : RunWindow(options);
 }
+
 }  // namespace app

@@ -468,6 +468,7 @@ void Engine::SwitchScene(const std::string& name, const SceneBuilder& builder) {
     const bool ok = builder(error);
     EndBatch();
     if (!ok) Log::Errorf("Scene '{}' failed to load: {}", name, error);
+    else Log::Infof("Loaded scene '{}'", name);
     for (auto& s : subsystems_) s->SceneLoaded(*activeScene_);
 }
 
