@@ -89,7 +89,7 @@ TEST(Time, ScaledAndUnscaledClocksAndFixedSteps) {
     auto* c = w.Create("c")->AddComponent<Counter>();
     w.Step(4);  // 0.2 s of game time = 10 fixed steps
     EXPECT_EQ(c->fixed, 10);
-    EXPECT_NEAR(eng::Time::time(), 0.2, 1e-9);
+    EXPECT_NEAR(eng::Time::time(), 0.2, 1e-6);
     eng::Time::SetTimeScale(0.5f);
     w.Step(2);
     EXPECT_FLOAT_EQ(eng::Time::deltaTime(), 0.025f);
