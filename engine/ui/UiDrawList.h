@@ -61,6 +61,7 @@ public:
     UiSystem();
     ~UiSystem() override;
     static UiSystem& Get();
+    static UiSystem* TryGet();  // null when none was made (teardown paths)
 
     const UiDrawList& DrawList() const { return drawList_; }
     EventSystem& events() { return *events_; }

@@ -1,0 +1,135 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace eng {
+
+void Canvas::Describe(TypeBuilder<Canvas>& t) {
+    t.Field("scaleMode", &Canvas::scaleMode)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("scaleFactor", &Canvas::scaleFactor)
+        .Field("sortOrder", &Canvas::sortOrder);
+}
+
+float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
+    if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    const float logW = std::log2(screen.x / reference.x);
+    const float logH = std::log2(screen.y / reference.y);
+    const float m = std::clamp(match, 0.f, 1.f);
+    return std::exp2(logW + (logH - logW) * m);
+}
+
+Canvas* Canvas::Create(const std::string& name, int order) {
+    GameObject* go = Engine::Get().CreateObject(name);
+    go->AddComponent<RectTransform>();
+    Canvas* c = go->AddComponent<Canvas>();
+    c->sortOrder = order;
+    return c;
+}
+
+Vec4 IntersectClip(const Vec4& a, const Vec4& b) {
+    if (a.z < 0) return b;
+    if (b.z < 0) return a;
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+bool ClipContains(const Vec4& clip, Vec2 p) {
+    if (clip.z < 0) return true;
+    return p.x >= clip.x && p.y >= clip.y && p.x < clip.x + clip.z && p.y < clip.y + clip.w;
+}
+
+void Canvas::Finish(RectTransform& rt, Transform& t, const Rect& layout, Vec2& affScale, Vec2& affOffset,
+                    float screenH) {
+    rt.layout_ = layout;
+    // The element's scale works about its pivot and carries on to its children.
+    const Vec3 ls = t.localScale();
+    const Vec2 local(ls.x, ls.y);
+    const Vec2 pivotPoint = layout.min() + layout.size() * rt.pivot;
+    affOffset = affOffset + affScale * pivotPoint * (Vec2(1, 1) - local);
+    affScale = affScale * local;
+    const Vec2 a = affOffset + affScale * layout.min();
+    const Vec2 b = affOffset + affScale * layout.max();
+    const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    rt.canvasRect_ = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    rt.screenRect_ = {lo.x * scale_, screenH - hi.y * scale_, (hi.x - lo.x) * scale_, (hi.y - lo.y) * scale_};
+    rt.pixelScale_ = glm::abs(affScale) * scale_;
+    rt.canvas_ = this;
+}
+
+void Canvas::Layout(Vec2 screenPx) {
+    scale_ = scaleMode == CanvasScaleMode::ConstantPixelSize ? std::max(scaleFactor, 1e-4f)
+                                                             : ScaleFor(screenPx, referenceResolution, matchWidthOrHeight);
+    size_ = screenPx / scale_;
+    elements_.clear();
+    const Rect full{0, 0, size_.x, size_.y};
+    Vec2 affScale(1, 1), affOffset(0, 0);
+    Vec4 clip(0, 0, -1, -1);
+    if (auto* rt = GetComponent<RectTransform>()) {
+        // The canvas itself always covers the screen; its own anchors are ignored.
+        rt->layout_ = full;
+        rt->canvasRect_ = full;
+        rt->screenRect_ = {0, 0, screenPx.x, screenPx.y};
+        rt->pixelScale_ = {scale_, scale_};
+        rt->canvas_ = this;
+        elements_.push_back({rt, clip});
+        if (rt->mask_ && rt->mask_->isActiveAndEnabled()) clip = {0, 0, screenPx.x, screenPx.y};
+    }
+    Visit(transform(), full, affScale, affOffset, clip, screenPx.y);
+}
+
+void Canvas::Visit(Transform& t, const Rect& parentLayout, Vec2 affScale, Vec2 affOffset, Vec4 clip, float screenH) {
+    for (Transform* child : t.children()) {
+        GameObject& go = child->gameObject();
+        if (!go.activeInHierarchy() || go.IsDestroying()) continue;
+        auto* rt = go.GetComponent<RectTransform>();
+        if (!rt) continue;  // not a UI object: nothing below it is laid out either
+        const Rect layout = ComputeChildRect(parentLayout, rt->anchorMin, rt->anchorMax, rt->pivot,
+                                             rt->anchoredPosition, rt->sizeDelta);
+        Vec2 s = affScale, o = affOffset;
+        Finish(*rt, *child, layout, s, o, screenH);
+        elements_.push_back({rt, clip});
+        Vec4 childClip = clip;
+        if (rt->mask_ && rt->mask_->isActiveAndEnabled()) {
+            const Rect& r = rt->screenRect_;
+            childClip = IntersectClip(clip, Vec4(r.x, r.y, r.width, r.height));
+        }
+        Visit(*child, layout, s, o, childClip, screenH);
+    }
+}
+
+RectTransform* Canvas::Raycast(Vec2 p) const {
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        RectTransform* rt = it->rect;
+        Graphic* g = rt->graphic();
+        if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+        if (rt->screenRect().Contains(p) && ClipContains(it->clip, p)) return rt;
+    }
+    return nullptr;
+}
+
+bool Canvas::IsRoot() const {
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<Canvas>(); c && c->isActiveAndEnabled()) return false;
+    return true;
+}
+
+void Canvas::OnEnable() { UiSystem::Get().Register(this); }
+
+void Canvas::OnDisable() {
+    if (UiSystem* s = UiSystem::TryGet()) s->Unregister(this);
+    elements_.clear();
+}
+
+}  // namespace eng
+
+ENG_REGISTER_COMPONENT(eng::Canvas)

@@ -1,0 +1,64 @@
+#pragma once
+// The root of a screen-space UI. Its size in canvas units follows the screen scaled from a
+// reference resolution, blending between matching the width and the height in log space
+// (0.5 keeps a 1920x1080 layout sensible on both tall phones and wide monitors). Canvases
+// draw in sortOrder, higher on top; every element below is laid out and drawn in hierarchy
+// order, later siblings on top.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/data/Json.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+
+class Canvas : public Behaviour {
+public:
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{1920, 1080};
+    float matchWidthOrHeight = 0.5f;  // 0 width, 1 height
+    float scaleFactor = 1;            // pixels per unit in ConstantPixelSize
+    int sortOrder = 0;
+
+    static void Describe(TypeBuilder<Canvas>& t);
+
+    // Pixels per canvas unit for a screen size.
+    static float ScaleFor(Vec2 screenPx, Vec2 reference, float matchWidthOrHeight);
+    // A new canvas object with its RectTransform.
+    static Canvas* Create(const std::string& name, int sortOrder = 0);
+
+    struct Element {
+        RectTransform* rect;
+        Vec4 clip;  // scissor of the masks above it, pixels; w < 0 none
+    };
+
+    // Computes every rect below this canvas for a screen of that size.
+    void Layout(Vec2 screenPx);
+    float scale() const { return scale_; }
+    Vec2 size() const { return size_; }  // canvas units
+    // Active elements in drawing order (the last is on top), from the last Layout.
+    const std::vector<Element>& elements() const { return elements_; }
+    // The topmost element under a screen point whose graphic takes hits, or null.
+    RectTransform* Raycast(Vec2 screenPx) const;
+    // No enabled canvas above it (nested canvases draw as part of their root).
+    bool IsRoot() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Visit(Transform& t, const Rect& parentLayout, Vec2 affScale, Vec2 affOffset, Vec4 clip, float screenH);
+    void Finish(RectTransform& rt, Transform& t, const Rect& layout, Vec2& affScale, Vec2& affOffset, float screenH);
+    float scale_ = 1;
+    Vec2 size_{0, 0};
+    std::vector<Element> elements_;
+};
+
+// Overlap of two scissor rects (x, y, w, h; w < 0 means none).
+Vec4 IntersectClip(const Vec4& a, const Vec4& b);
+bool ClipContains(const Vec4& clip, Vec2 p);
+
+}  // namespace eng

@@ -1,0 +1,78 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
+
+namespace eng {
+
+UiSystem::UiSystem() : events_(std::make_unique<EventSystem>()) {}
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::Get() {
+    Engine& e = Engine::Get();
+    if (auto* s = e.GetSubsystem<UiSystem>()) return *s;
+    return *e.AddSubsystem<UiSystem>();
+}
+
+UiSystem* UiSystem::TryGet() {
+    Engine* e = Engine::TryGet();
+    return e ? e->GetSubsystem<UiSystem>() : nullptr;
+}
+
+void UiSystem::Register(Canvas* c) {
+    for (const auto& en : canvases_)
+        if (en.canvas == c) return;
+    canvases_.push_back({c, nextSeq_++});
+}
+
+void UiSystem::Unregister(Canvas* c) {
+    std::erase_if(canvases_, [c](const Entry& en) { return en.canvas == c; });
+}
+
+std::vector<Canvas*> UiSystem::SortedCanvases() const {
+    std::vector<Entry> live;
+    for (const auto& en : canvases_)
+        if (en.canvas->isActiveAndEnabled() && !en.canvas->IsDestroying() && en.canvas->IsRoot()) live.push_back(en);
+    std::sort(live.begin(), live.end(), [](const Entry& a, const Entry& b) {
+        if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+        return a.seq < b.seq;
+    });
+    std::vector<Canvas*> out;
+    out.reserve(live.size());
+    for (const auto& en : live) out.push_back(en.canvas);
+    return out;
+}
+
+void UiSystem::Layout() {
+    const ScreenState& s = Engine::Get().screen();
+    const Vec2 screen(static_cast<float>(s.width), static_cast<float>(s.height));
+    for (Canvas* c : SortedCanvases()) c->Layout(screen);
+}
+
+void UiSystem::BuildDrawList() {
+    drawList_.Clear();
+    for (Canvas* c : SortedCanvases()) {
+        for (const Canvas::Element& el : c->elements()) {
+            Graphic* g = el.rect->graphic();
+            if (!g || !g->isActiveAndEnabled()) continue;
+            if (el.clip.z >= 0 && (el.clip.z <= 0 || el.clip.w <= 0)) continue;  // wholly masked
+            g->Populate(drawList_, el.clip);
+        }
+    }
+}
+
+void UiSystem::Input() {
+    // ProcessInput lays the canvases out first.
+    events_->ProcessInput(eng::Input::State());
+}
+
+void UiSystem::Render() {
+    Layout();
+    BuildDrawList();
+}
+
+}  // namespace eng
