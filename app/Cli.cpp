@@ -9,6 +9,7 @@
 #include "app/Options.h"
 #include "app/PrefsCommand.h"
 #include "app/WindowRun.h"
+#include "tools/SceneLint.h"
 
 namespace app {
 
@@ -16,6 +17,12 @@ int Main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs") {
         return RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "lint") {
+        const auto problems = tools::LintScenes(tools::ListScenes());
+        for (const auto& p : problems) std::fprintf(stderr, "%s: %s\n", p.scene.c_str(), p.message.c_str());
+        std::printf("%zu scene(s) checked, %zu problem(s)\n", tools::ListScenes().size(), problems.size());
+        return problems.empty() ? 0 : 1;
     }
     Options options;
     const std::string err = ParseOptions(args, options);
