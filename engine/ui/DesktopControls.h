@@ -1,0 +1,72 @@
+#pragma once
+// Plays the touch controls with a keyboard, mouse or gamepad: WASD / arrows and the left
+// stick steer the on-screen joystick; mouse motion (while captured) and the right stick
+// become drags on the look area; the mouse buttons and triggers hold the hand buttons, Space
+// and South jump, C crouches. Esc lets the mouse go and raises onBack; a click on the game
+// view (not on a control) captures it again.
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Input.h"
+#include "engine/data/Json.h"
+
+namespace eng {
+
+class Button;
+class Joystick;
+class GameObject;
+
+struct DesktopSettings {
+    float lookSensitivity = 1;  // drag pixels per mouse pixel
+    float padLookSpeed = 900;   // drag pixels per second at full right stick
+    float stickDeadZone = 0.2f;
+    float triggerThreshold = 0.5f;
+};
+
+// What the devices ask for this frame.
+struct DesktopIntent {
+    Vec2 move{0, 0};  // joystick value, y up, length <= 1
+    Vec2 look{0, 0};  // drag delta, screen pixels (y down)
+    bool blueHand = false;
+    bool rightHand = false;
+    bool jump = false;
+    bool crouch = false;
+    bool back = false;  // Esc went down this frame
+    bool operator==(const DesktopIntent&) const = default;
+};
+
+DesktopIntent MapDesktopInput(const InputState& state, float dt, const DesktopSettings& settings);
+
+class DesktopControls : public Behaviour {
+public:
+    static constexpr int kLookPointer = -10;
+    static constexpr int kFirstButtonPointer = -11;  // -11 .. -14, one per button
+
+    Ref<Joystick> joystick;
+    Ref<GameObject> dragArea;
+    Ref<Button> blueHandButton;
+    Ref<Button> rightHandButton;
+    Ref<Button> jumpButton;
+    Ref<Button> crouchButton;
+    float lookSensitivity = 1;
+    float padLookSpeed = 900;
+    float lookEndDelay = 0.1f;  // seconds without motion that end a look drag
+    Event<> onBack;
+
+    static void Describe(TypeBuilder<DesktopControls>& t);
+
+    // One frame of mapping; runs by itself after the UI's pointer input on eng::Input's
+    // state, whose mouseCaptured it sets.
+    void Apply(InputState& state, float dt);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ReleaseAll();
+    bool held_[4] = {false, false, false, false};
+    bool looking_ = false;
+    float idle_ = 0;
+    bool swallowLeft_ = false;  // the click that captured the mouse is not a hand press
+};
+
+}  // namespace eng
