@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Startup.h"
+#include "engine/ui/UiAutomation.h"
 #include "engine/data/Json.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
@@ -51,11 +52,19 @@ Boot::~Boot() {
 std::string Boot::Start() {
     std::string err = LoadBuildList(engine_->buildList);
     if (!err.empty()) return err;
+    std::vector<eng::ScheduledPress> presses;
+    if (!eng::ParsePressSchedule(options_.press, presses, err)) return "--press: " + err;
     const std::string first = options_.scene.empty() ? engine_->buildList.front() : options_.scene;
     if (!engine_->FindScene(first)) return "unknown scene '" + first + "': it is not in the build and has no scene file";
     eng::Startup::RunAll();
     if (!engine_->LoadSceneNow(first)) return "scene '" + first + "' failed to load (see the error above)";
+    if (!presses.empty()) eng::UiAutomation::Get().SetSchedule(std::move(presses));
     return "";
+}
+
+std::string Boot::RunError() const {
+    auto* automation = engine_->GetSubsystem<eng::UiAutomation>();
+    return automation && automation->Failed() ? "--press: " + automation->Error() : "";
 }
 
 int RunHeadless(const Options& options) {
@@ -66,7 +75,14 @@ int RunHeadless(const Options& options) {
         return 2;
     }
     eng::Engine& e = boot.engine();
-    for (long i = 0; i < options.frames && !e.app().quitRequested; ++i) e.Step(options.dt);
+    for (long i = 0; i < options.frames && !e.app().quitRequested; ++i) {
+        e.Step(options.dt);
+        // A scripted press that cannot happen ends the run: what follows would not mean anything.
+        if (const std::string failure = boot.RunError(); !failure.empty()) {
+            std::fprintf(stderr, "tansy: %s\n", failure.c_str());
+            return 1;
+        }
+    }
     return 0;
 }
 

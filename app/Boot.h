@@ -16,6 +16,8 @@ public:
     // Loads the first scene. Returns "" or the error that stops the run.
     std::string Start();
     eng::Engine& engine() { return *engine_; }
+    // "" while the run is fine; else why it must stop (a scripted press that failed).
+    std::string RunError() const;
 
 private:
     Options options_;

@@ -70,3 +70,17 @@ TEST(Cli, PrefsWrittenByOneRunAreReadByTheNext) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cli, PressScheduleErrorsStopTheRun) {
+    TempDir d;
+    Result r = RunTansy("--headless --frames 5 --press Start@ --data-dir " + d.str());
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("--press"), std::string::npos) << r.out;
+    r = RunTansy("--headless --frames 60 --dt 0.05 --press NoSuchButton@1 --data-dir " + d.str());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("NoSuchButton"), std::string::npos) << r.out;
+}
+
+}  // namespace
