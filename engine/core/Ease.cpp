@@ -32,11 +32,16 @@ float EvaluateEase(Ease ease, float t, float param) {
     if (t <= 0.f) return 0.f;
     if (t >= 1.f) return 1.f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1.f - (1.f - t) * (1.f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1.f - (1.f - t) * (1.f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             const float u = 1.f - t;
             return 1.f - u * u * u;
@@ -46,10 +51,14 @@ float EvaluateEase(Ease ease, float t, float param) {
             const float u = 1.f - t;
             return 1.f - 4.f * u * u * u;
         }
-        case Ease::InSine: return 1.f - std::cos(t * kPi * 0.5f);
-        case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine: return 0.5f * (1.f - std::cos(kPi * t));
-        case Ease::InCirc: return 1.f - std::sqrt(1.f - t * t);
+        case Ease::InSine:
+            return 1.f - std::cos(t * kPi * 0.5f);
+        case Ease::OutSine:
+            return std::sin(t * kPi * 0.5f);
+        case Ease::InOutSine:
+            return 0.5f * (1.f - std::cos(kPi * t));
+        case Ease::InCirc:
+            return 1.f - std::sqrt(1.f - t * t);
         case Ease::OutCirc: {
             const float u = t - 1.f;
             return std::sqrt(1.f - u * u);
@@ -63,7 +72,8 @@ float EvaluateEase(Ease ease, float t, float param) {
             const float u = t - 1.f;
             return 1.f + u * u * ((s + 1.f) * u + s);
         }
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::Flash: {
             const float flashes = param >= 1.f ? std::round(param) : kDefaultFlashes;
             return 0.5f * (1.f - std::cos(kPi * (2.f * flashes - 1.f) * t));

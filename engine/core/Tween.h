@@ -46,9 +46,9 @@ public:
     TweenHandle SetEase(Ease ease, float param = 0.f) const;
     TweenHandle SetDelay(float seconds) const;
     TweenHandle SetLoops(int count, LoopType type = LoopType::Restart) const;  // -1: forever
-    TweenHandle SetUpdate(bool unscaledTime) const;  // true: runs on while the time scale is 0
-    TweenHandle OnStart(std::function<void()> f) const;   // after the delay, on the first update
-    TweenHandle OnUpdate(std::function<void()> f) const;  // after every update that moved it
+    TweenHandle SetUpdate(bool unscaledTime) const;         // true: runs on while the time scale is 0
+    TweenHandle OnStart(std::function<void()> f) const;     // after the delay, on the first update
+    TweenHandle OnUpdate(std::function<void()> f) const;    // after every update that moved it
     TweenHandle OnComplete(std::function<void()> f) const;  // after the last loop only
 
     // complete=true first jumps to the end value (the end of the current loop when looping
@@ -62,7 +62,7 @@ public:
 protected:
     friend class Tween;
     friend class Sequence;
-    friend class TweenManager;
+    friend struct TweenAccess;
     explicit TweenHandle(uint64_t id) : id_(id) {}
     TweenCore* core() const;
     uint64_t id_ = 0;
@@ -70,29 +70,44 @@ protected:
 
 // A timeline of tweens, intervals and callbacks, itself played like one tween. Tweens put in
 // a sequence are driven by it (their own update mode is ignored); build the sequence before
-// it starts. The ease of a sequence is not used.
+// it starts. The ease of a sequence is not used, and Incremental loops play like Restart.
 class Sequence : public TweenHandle {
 public:
     Sequence() = default;
     static Sequence Create();
 
-    Sequence Append(TweenHandle t) const;               // after everything so far
-    Sequence Join(TweenHandle t) const;                 // at the same time as the last tween added
+    Sequence Append(TweenHandle t) const;                // after everything so far
+    Sequence Join(TweenHandle t) const;                  // at the same time as the last tween added
     Sequence Insert(float atTime, TweenHandle t) const;  // at a fixed time
     Sequence AppendInterval(float seconds) const;
     Sequence AppendCallback(std::function<void()> f) const;
     Sequence InsertCallback(float atTime, std::function<void()> f) const;
     float Duration() const;  // length of one loop, without the delay
 
-    Sequence SetDelay(float seconds) const { TweenHandle::SetDelay(seconds); return *this; }
+    Sequence SetDelay(float seconds) const {
+        TweenHandle::SetDelay(seconds);
+        return *this;
+    }
     Sequence SetLoops(int count, LoopType type = LoopType::Restart) const {
         TweenHandle::SetLoops(count, type);
         return *this;
     }
-    Sequence SetUpdate(bool unscaledTime) const { TweenHandle::SetUpdate(unscaledTime); return *this; }
-    Sequence OnStart(std::function<void()> f) const { TweenHandle::OnStart(std::move(f)); return *this; }
-    Sequence OnUpdate(std::function<void()> f) const { TweenHandle::OnUpdate(std::move(f)); return *this; }
-    Sequence OnComplete(std::function<void()> f) const { TweenHandle::OnComplete(std::move(f)); return *this; }
+    Sequence SetUpdate(bool unscaledTime) const {
+        TweenHandle::SetUpdate(unscaledTime);
+        return *this;
+    }
+    Sequence OnStart(std::function<void()> f) const {
+        TweenHandle::OnStart(std::move(f));
+        return *this;
+    }
+    Sequence OnUpdate(std::function<void()> f) const {
+        TweenHandle::OnUpdate(std::move(f));
+        return *this;
+    }
+    Sequence OnComplete(std::function<void()> f) const {
+        TweenHandle::OnComplete(std::move(f));
+        return *this;
+    }
 
 private:
     explicit Sequence(uint64_t id) : TweenHandle(id) {}
@@ -146,9 +161,7 @@ public:
     int ActiveCount() const;  // playing or waiting top-level tweens and sequences
 
 private:
-    friend class TweenHandle;
-    friend class Tween;
-    friend class Sequence;
+    friend struct TweenAccess;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
