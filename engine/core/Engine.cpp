@@ -338,6 +338,15 @@ void Engine::ForEachList(int which, F&& f) {
 
 // ---------------------------------------------------------------- frame
 
+std::vector<Subsystem*> Engine::Subsystems() const {
+    // A copy: a subsystem made lazily inside a phase (the first tween of a run, opened by a
+    // trigger) must not invalidate the loop that is running; it joins from the next phase.
+    std::vector<Subsystem*> out;
+    out.reserve(subsystems_.size());
+    for (const auto& s : subsystems_) out.push_back(s.get());
+    return out;
+}
+
 void Engine::Step(double realSeconds) {
     inFrame_ = true;
     auto& t = time_;
@@ -349,7 +358,7 @@ void Engine::Step(double realSeconds) {
     t.time += t.deltaTime;
     t.unscaledTime += t.unscaledDeltaTime;
 
-    for (auto& s : subsystems_) s->Input();
+    for (Subsystem* s : Subsystems()) s->Input();
 
     // Fixed steps: as many as the scaled clock owes, capped so a slow frame cannot snowball.
     t.fixedAccumulator += t.deltaTime;
@@ -362,7 +371,7 @@ void Engine::Step(double realSeconds) {
         const float savedDt = t.deltaTime;
         t.deltaTime = t.fixedDeltaTime;
         ForEachList(1, [](Behaviour* b) { b->FixedUpdate(); });
-        for (auto& s : subsystems_) s->FixedStep(t.fixedDeltaTime);
+        for (Subsystem* s : Subsystems()) s->FixedStep(t.fixedDeltaTime);
         t.fixedTime += t.fixedDeltaTime;
         t.deltaTime = savedDt;
         t.inFixedStep = false;
@@ -372,11 +381,11 @@ void Engine::Step(double realSeconds) {
     RunStarts();
     ForEachList(0, [](Behaviour* b) { b->Update(); });
     RunRoutines();
-    for (auto& s : subsystems_) s->FrameUpdate(t.deltaTime, t.unscaledDeltaTime);
+    for (Subsystem* s : Subsystems()) s->FrameUpdate(t.deltaTime, t.unscaledDeltaTime);
     ForEachList(2, [](Behaviour* b) { b->LateUpdate(); });
-    for (auto& s : subsystems_) s->Render();
+    for (Subsystem* s : Subsystems()) s->Render();
     FlushDestroyed();
-    for (auto& s : subsystems_) s->EndFrame();
+    for (Subsystem* s : Subsystems()) s->EndFrame();
     Input::EndFrame();
 
     // Scene switches happen between frames, never under a running behaviour.
@@ -451,7 +460,7 @@ void Engine::SwitchScene(const std::string& name, const SceneBuilder& builder) {
     }
     FlushDestroyed();
     Scene* old = activeScene_;
-    for (auto& s : subsystems_) s->SceneUnloading(*old);
+    for (Subsystem* s : Subsystems()) s->SceneUnloading(*old);
     // Unload: every root of the old scene, newest first.
     auto roots = old->roots_;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyTree(*it);
@@ -469,7 +478,7 @@ void Engine::SwitchScene(const std::string& name, const SceneBuilder& builder) {
     EndBatch();
     if (!ok) Log::Errorf("Scene '{}' failed to load: {}", name, error);
     else Log::Infof("Loaded scene '{}'", name);
-    for (auto& s : subsystems_) s->SceneLoaded(*activeScene_);
+    for (Subsystem* s : Subsystems()) s->SceneLoaded(*activeScene_);
 }
 
 // ---------------------------------------------------------------- routines

@@ -130,6 +130,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
 private:
+    std::vector<Subsystem*> Subsystems() const;
     template <typename F>
     void ForEachList(int which, F&& f);
     void RunStarts();

@@ -235,3 +235,27 @@ TEST(Lifecycle, FindAndGetComponentVariants) {
 }
 
 }  // namespace
+
+namespace {
+
+// A subsystem created lazily from inside another subsystem's phase joins from the next phase.
+TEST(Lifecycle, SubsystemAddedDuringAPhaseJoinsSafely) {
+    struct Late : eng::Subsystem {
+        int frames = 0;
+        void FrameUpdate(float, float) override { ++frames; }
+    };
+    struct Spawning : eng::Subsystem {
+        void FixedStep(float) override {
+            auto& e = eng::Engine::Get();
+            if (!e.GetSubsystem<Late>())
+                for (int i = 0; i < 8; ++i) e.AddSubsystem<Late>();  // several, to force the vector to grow
+        }
+    };
+    test::TestWorld w;
+    w.engine.AddSubsystem<Spawning>();
+    w.Step(3);
+    ASSERT_NE(w.engine.GetSubsystem<Late>(), nullptr);
+    EXPECT_EQ(w.engine.GetSubsystem<Late>()->frames, 3);
+}
+
+}  // namespace
