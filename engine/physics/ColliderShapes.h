@@ -1,0 +1,52 @@
+#pragma once
+// The geometry behind each collider kind, shared by the physics world (Bullet shapes), the nav
+// mesh builder (triangles) and debug drawing (outlines). Internal to the engine.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+class btCollisionShape;
+
+namespace eng {
+
+class Collider;
+class IDebugLineSink;
+
+// The numbers that decide a collider's Bullet shape; the shape is rebuilt when they change.
+struct ShapeKey {
+    int kind = -1;
+    Vec3 a{0, 0, 0};
+    float b = 0, c = 0;
+    int d = 0;
+    std::string primitive;
+    Vec3 scale{1, 1, 1};
+    bool operator==(const ShapeKey&) const = default;
+};
+
+ShapeKey MakeShapeKey(const Collider& c);
+
+// Where a collider's shape sits in the world: the transform's pose moved by the scaled centre.
+struct ShapePose {
+    Vec3 position{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 Apply(const Vec3& local) const { return position + rotation * local; }
+};
+ShapePose ColliderPose(const Collider& c);
+
+// Builds the Bullet shape with the object's scale baked in. `offset` is where the shape's own
+// origin sits relative to the collider pose (non-zero only for shapes not centred on it).
+std::unique_ptr<btCollisionShape> BuildBulletShape(const Collider& c, const Vec3& scale, Vec3& offset);
+
+// Triangles of the collider's surface in world space (three points each), for shapes that
+// have flat faces: boxes and the mesh primitives. False for spheres and capsules.
+bool AppendWorldTriangles(const Collider& c, std::vector<Vec3>& triangles);
+
+// Outline edges in world space.
+void DrawColliderOutline(const Collider& c, IDebugLineSink& sink, const Color& color);
+
+// Names MeshCollider knows; anything else is built as a box with an error line.
+bool IsKnownPrimitive(const std::string& name);
+
+}  // namespace eng

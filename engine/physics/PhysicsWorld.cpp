@@ -1,0 +1,675 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace eng {
+namespace {
+
+constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
+constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
+constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
+constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
+constexpr int kGroupCharacter = btBroadphaseProxy::CharacterFilter;
+
+uint64_t RelativeChange(const ColliderState& s) {
+    return s.collider->transform().changeCount() - s.body->rb->transform().changeCount();
+}
+
+float Damping(float drag) { return 1.f - std::exp(-std::max(drag, 0.f)); }
+
+// Any rigid body whose broadphase box meets the query box.
+struct WakeCallback : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kObjectBody) o->activate(true);
+        return true;
+    }
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    // Static shapes and triggers keep their boxes until we move them ourselves.
+    world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& s : colliders) {
+        if (s->object) world.removeCollisionObject(s->object.get());
+        s->collider->state_ = nullptr;
+    }
+    for (auto& b : bodies) {
+        if (b->body) world.removeRigidBody(b->body.get());
+        b->rb->state_ = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- lookup
+
+ColliderState* PhysicsWorld::StandaloneOf(const btCollisionObject* o) {
+    return o && o->getUserIndex() == kObjectCollider ? static_cast<ColliderState*>(o->getUserPointer()) : nullptr;
+}
+
+RigidbodyState* PhysicsWorld::BodyOf(const btCollisionObject* o) {
+    return o && o->getUserIndex() == kObjectBody ? static_cast<RigidbodyState*>(o->getUserPointer()) : nullptr;
+}
+
+ColliderState* PhysicsWorld::LeafOf(const btCollisionObject* o, int childIndex) {
+    if (ColliderState* s = StandaloneOf(o)) return s;
+    RigidbodyState* b = BodyOf(o);
+    if (!b) return nullptr;
+    if (childIndex >= 0 && childIndex < int(b->members.size())) return b->members[size_t(childIndex)];
+    return b->members.size() == 1 ? b->members[0] : nullptr;
+}
+
+btTransform PhysicsWorld::LeafPose(const ColliderState& s) const {
+    if (s.object) return s.object->getWorldTransform();
+    if (s.body && s.body->body) {
+        const auto& m = s.body->members;
+        const auto it = std::find(m.begin(), m.end(), &s);
+        if (it != m.end())
+            return s.body->body->getWorldTransform() * s.body->compound->getChildTransform(int(it - m.begin()));
+    }
+    return btTransform::getIdentity();
+}
+
+namespace {
+btTransform TargetPose(const ColliderState& s) {
+    const ShapePose p = ColliderPose(*s.collider);
+    return ToBt(p.position + p.rotation * s.shapeOffset, p.rotation);
+}
+}  // namespace
+
+void PhysicsWorld::WakeBodiesNear(const btVector3& min, const btVector3& max) {
+    WakeCallback cb;
+    broadphase.aabbTest(min - btVector3(0.05f, 0.05f, 0.05f), max + btVector3(0.05f, 0.05f, 0.05f), cb);
+}
+
+bool PhysicsWorld::PairAllowed(const ColliderState& a, const ColliderState& b) const {
+    if (&a == &b) return false;
+    if (&a.collider->gameObject() == &b.collider->gameObject()) return false;
+    if (a.attachedTo && a.attachedTo == b.attachedTo) return false;  // parts of one body
+    return a.mobile || b.mobile;
+}
+
+// ---------------------------------------------------------------- membership
+
+void PhysicsWorld::AddCollider(Collider* c) {
+    if (c->state_) return;
+    auto s = std::make_unique<ColliderState>();
+    s->collider = c;
+    c->state_ = s.get();
+    ColliderState& ref = *s;
+    colliders.push_back(std::move(s));
+    Place(ref);
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    ColliderState* s = c->state_;
+    if (!s) return;
+    EndPairsOf(c);
+    std::erase_if(contactPairs, [c](const PairKey& k) { return k.first == c || k.second == c; });
+    Unplace(*s);
+    c->state_ = nullptr;
+    std::erase_if(colliders, [s](const auto& p) { return p.get() == s; });
+}
+
+void PhysicsWorld::RebuildShape(ColliderState& s) {
+    s.key = MakeShapeKey(*s.collider);
+    auto shape = BuildBulletShape(*s.collider, s.key.scale, s.shapeOffset);
+    shape->setUserPointer(&s);
+    if (s.object) {
+        s.object->setCollisionShape(shape.get());
+        if (btBroadphaseProxy* proxy = s.object->getBroadphaseHandle())
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    }
+    s.shape = std::move(shape);
+}
+
+void PhysicsWorld::Place(ColliderState& s) {
+    Collider& c = *s.collider;
+    Rigidbody* rb = c.attachedRigidbody();
+    s.isTrigger = c.isTrigger;
+    s.layer = c.gameObject().layer();
+    s.attachedTo = rb;
+    s.mobile = rb != nullptr || c.characterCapsule_;
+    if (!s.shape || !(MakeShapeKey(c) == s.key)) RebuildShape(s);
+    if (!s.isTrigger && rb && rb->state_) {
+        s.body = rb->state_;
+        s.body->members.push_back(&s);
+        RebuildBody(*s.body);
+    } else {
+        s.object = std::make_unique<btCollisionObject>();
+        btCollisionObject& o = *s.object;
+        o.setCollisionShape(s.shape.get());
+        o.setWorldTransform(TargetPose(s));
+        o.setInterpolationWorldTransform(o.getWorldTransform());
+        o.setUserIndex(kObjectCollider);
+        o.setUserPointer(&s);
+        int group = kGroupStatic, mask = kGroupDynamic;
+        if (s.isTrigger) {
+            o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            group = kGroupTrigger;
+            mask = 0;  // trigger overlaps are found by our own tests, not by the solver's pairs
+        } else if (c.characterCapsule_) {
+            o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+            group = kGroupCharacter;
+        } else {
+            o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        }
+        world.addCollisionObject(&o, group, mask);
+        if (!c.characterCapsule_) o.forceActivationState(ISLAND_SLEEPING);
+        else o.forceActivationState(DISABLE_DEACTIVATION);
+        world.updateSingleAabb(&o);
+        s.seenChange = c.transform().changeCount();
+        btVector3 mn, mx;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+        WakeBodiesNear(mn, mx);
+    }
+    s.previous = LeafPose(s);
+    s.hasPrevious = true;
+}
+
+void PhysicsWorld::Unplace(ColliderState& s) {
+    if (s.body) {
+        RigidbodyState* b = s.body;
+        std::erase(b->members, &s);
+        s.body = nullptr;
+        RebuildBody(*b);
+    }
+    if (s.object) {
+        btVector3 mn, mx;
+        s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), mn, mx);
+        world.removeCollisionObject(s.object.get());
+        s.object.reset();
+        WakeBodiesNear(mn, mx);
+    }
+    s.hasPrevious = false;
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+    if (rb->state_) return;
+    auto b = std::make_unique<RigidbodyState>();
+    b->rb = rb;
+    rb->state_ = b.get();
+    RigidbodyState& ref = *b;
+    bodies.push_back(std::move(b));
+    RebuildBody(ref);
+    btRigidBody& body = *ref.body;
+    if (ref.Dynamic()) {
+        body.setLinearVelocity(ToBt(rb->pendingVelocity_));
+        body.setAngularVelocity(ToBt(rb->pendingAngularVelocity_));
+        body.applyCentralForce(ToBt(rb->pendingForce_));
+        body.applyTorque(ToBt(rb->pendingTorque_));
+    }
+    rb->pendingVelocity_ = rb->pendingAngularVelocity_ = rb->pendingForce_ = rb->pendingTorque_ = Vec3(0);
+    // Colliders already in the world that now belong to this body move into it.
+    for (Collider* c : rb->GetComponentsInChildren<Collider>())
+        if (ColliderState* s = c->state_; s && c->attachedRigidbody() != s->attachedTo) {
+            Unplace(*s);
+            Place(*s);
+        }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+    RigidbodyState* b = rb->state_;
+    if (!b) return;
+    rb->state_ = nullptr;
+    if (b->body) world.removeRigidBody(b->body.get());
+    std::vector<ColliderState*> moved;
+    for (auto& s : colliders)
+        if (s->attachedTo == rb || s->body == b) moved.push_back(s.get());
+    for (ColliderState* s : moved) {
+        if (s->body == b) s->body = nullptr;
+        if (s->object) {
+            world.removeCollisionObject(s->object.get());
+            s->object.reset();
+        }
+    }
+    b->members.clear();
+    std::erase_if(bodies, [b](const auto& p) { return p.get() == b; });
+    for (ColliderState* s : moved) Place(*s);
+}
+
+void PhysicsWorld::RefreshBody(RigidbodyState& b) {
+    const Rigidbody& rb = *b.rb;
+    if (rb.mass != b.mass || rb.isKinematic != b.kinematic || rb.useGravity != b.gravity ||
+        rb.constraints != b.constraints || rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+        RebuildBody(b);
+        b.body->activate(true);
+    }
+}
+
+void PhysicsWorld::RebuildBody(RigidbodyState& b) {
+    Rigidbody& rb = *b.rb;
+    btVector3 lin(0, 0, 0), ang(0, 0, 0);
+    if (b.body) {
+        lin = b.body->getLinearVelocity();
+        ang = b.body->getAngularVelocity();
+        world.removeRigidBody(b.body.get());
+        b.body.reset();
+    }
+    b.mass = rb.mass;
+    b.kinematic = rb.isKinematic;
+    b.gravity = rb.useGravity;
+    b.constraints = rb.constraints;
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+
+    const Transform& t = rb.transform();
+    const btTransform rbWorld = ToBt(t.position(), t.rotation());
+    const btTransform toLocal = rbWorld.inverse();
+    // Centre of mass: the members' centres weighted by their volume.
+    std::vector<btTransform> locals;
+    btVector3 com(0, 0, 0);
+    btScalar weight = 0;
+    for (ColliderState* m : b.members) {
+        locals.push_back(toLocal * TargetPose(*m));
+        btVector3 mn, mx;
+        m->shape->getAabb(btTransform::getIdentity(), mn, mx);
+        const btVector3 e = mx - mn;
+        const btScalar w = std::max<btScalar>(e.x() * e.y() * e.z(), 1e-6f);
+        com += w * locals.back().getOrigin();
+        weight += w;
+    }
+    if (weight > 0) com /= weight;
+    b.comOffset = ToVec(com);
+
+    b.compound = std::make_unique<btCompoundShape>(true, int(b.members.size()));
+    for (size_t i = 0; i < b.members.size(); ++i) {
+        btTransform child = locals[i];
+        child.setOrigin(child.getOrigin() - com);
+        b.compound->addChildShape(child, b.members[i]->shape.get());
+        b.members[i]->seenRelative = RelativeChange(*b.members[i]);
+    }
+    if (b.members.empty()) {
+        if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.05f);
+        b.compound->addChildShape(btTransform::getIdentity(), b.placeholder.get());
+    }
+
+    const btScalar mass = b.Dynamic() ? btScalar(b.mass) : btScalar(0);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) b.compound->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound.get(), inertia);
+    info.m_startWorldTransform = rbWorld * btTransform(btQuaternion::getIdentity(), com);
+    info.m_linearDamping = Damping(b.drag);
+    info.m_angularDamping = Damping(b.angularDrag);
+    b.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *b.body;
+    body.setUserIndex(kObjectBody);
+    body.setUserPointer(&b);
+    int flags = body.getCollisionFlags();
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.members.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags(flags);
+    const int c = b.constraints;
+    body.setLinearFactor(btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1, (c & kFreezePositionZ) ? 0 : 1));
+    body.setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1, (c & kFreezeRotationZ) ? 0 : 1));
+    if (!b.gravity) {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    const int group = b.kinematic ? kGroupKinematic : kGroupDynamic;
+    const int mask = b.members.empty() ? 0
+                     : b.kinematic     ? kGroupDynamic
+                                       : (btBroadphaseProxy::AllFilter & ~kGroupTrigger);
+    world.addRigidBody(&body, group, mask);
+    if (b.kinematic) body.forceActivationState(DISABLE_DEACTIVATION);
+    else {
+        body.setLinearVelocity(lin);
+        body.setAngularVelocity(ang);
+    }
+    b.seenChange = t.changeCount();
+}
+
+// ---------------------------------------------------------------- step
+
+void PhysicsWorld::Sync() {
+    std::set<RigidbodyState*> rebuild;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ColliderState& s = *colliders[i];
+        Collider& c = *s.collider;
+        const uint64_t cc = c.transform().changeCount();
+        const bool moved = s.object ? cc != s.seenChange : (s.body && RelativeChange(s) != s.seenRelative);
+        const bool rbMoved = s.body && cc != s.seenChange;
+        bool replace = c.isTrigger != s.isTrigger || c.gameObject().layer() != s.layer;
+        // Re-parenting shows as a change; see whether the owning body changed with it.
+        if (!replace && (moved || rbMoved)) replace = c.attachedRigidbody() != s.attachedTo;
+        s.seenChange = cc;
+        if (replace) {
+            Unplace(s);
+            Place(s);
+            continue;
+        }
+        const bool reshape = !(MakeShapeKey(c) == s.key);
+        if (s.object) {
+            if (!moved && !reshape) continue;
+            btVector3 mn, mx;
+            s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), mn, mx);
+            if (reshape) RebuildShape(s);
+            s.object->setWorldTransform(TargetPose(s));
+            world.updateSingleAabb(s.object.get());
+            WakeBodiesNear(mn, mx);
+            s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), mn, mx);
+            WakeBodiesNear(mn, mx);
+        } else if (s.body && (moved || reshape)) {
+            if (reshape) RebuildShape(s);
+            rebuild.insert(s.body);
+        }
+    }
+    for (auto& bp : bodies) {
+        RigidbodyState& b = *bp;
+        Rigidbody& rb = *b.rb;
+        if (rebuild.count(&b)) {
+            RebuildBody(b);
+            b.body->activate(true);
+        } else {
+            RefreshBody(b);
+        }
+        btRigidBody& body = *b.body;
+        const Transform& t = rb.transform();
+        const uint64_t cc = t.changeCount();
+        if (cc != b.seenChange || b.hasMoveTarget || b.hasRotationTarget) {
+            const Vec3 p = b.hasMoveTarget ? b.movePosition : t.position();
+            const Quat q = b.hasRotationTarget ? b.moveRotation : t.rotation();
+            const btTransform pose = ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.comOffset));
+            body.setWorldTransform(pose);
+            // A dynamic body moved by code is placed; a kinematic one travels (Bullet takes its
+            // velocity from the move, so it pushes what it meets).
+            if (!b.kinematic) body.setInterpolationWorldTransform(pose);
+            body.activate(true);
+            world.updateSingleAabb(&body);
+            b.seenChange = cc;
+        }
+    }
+}
+
+void PhysicsWorld::WriteBackBodies() {
+    for (auto& bp : bodies) {
+        RigidbodyState& b = *bp;
+        Transform& t = b.rb->transform();
+        const bool targeted = b.hasMoveTarget || b.hasRotationTarget;
+        if (b.Dynamic()) {
+            if (b.body->isActive() || targeted) {
+                const btTransform w = b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b.comOffset));
+                t.SetPositionAndRotation(ToVec(w.getOrigin()), ToQuat(w.getRotation()));
+            }
+        } else if (targeted) {
+            if (b.hasMoveTarget) t.SetPosition(b.movePosition);
+            if (b.hasRotationTarget) t.SetRotation(b.moveRotation);
+        }
+        b.hasMoveTarget = b.hasRotationTarget = false;
+        b.seenChange = t.changeCount();
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    Sync();
+    for (auto& b : bodies) b->preStepVelocity = b->body->getLinearVelocity();
+    world.stepSimulation(dt, 0, dt);
+    WriteBackBodies();
+    Sync();  // triggers on moving bodies follow them
+    FindTriggerPairs();
+    FindContacts();
+    Deliver();
+}
+
+// ---------------------------------------------------------------- triggers
+
+namespace {
+
+struct TriggerTest : btCollisionWorld::ContactResultCallback {
+    PhysicsWorld* w = nullptr;
+    ColliderState* self = nullptr;
+    std::set<PhysicsWorld::PairKey>* out = nullptr;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (ColliderState* other = PhysicsWorld::StandaloneOf(o)) {
+            if (other == self || (!self->mobile && !other->mobile)) return false;
+            // Two triggers: the pair is tested once, from the lower address.
+            return !(other->isTrigger && other < self);
+        }
+        if (RigidbodyState* b = PhysicsWorld::BodyOf(o)) return !b->members.empty() && b->rb != self->attachedTo;
+        return false;
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() >= 0) return 0;
+        const btCollisionObjectWrapper* otherWrap = w0->getCollisionObject() == self->object.get() ? w1 : w0;
+        auto* leaf = static_cast<ColliderState*>(otherWrap->getCollisionShape()->getUserPointer());
+        if (leaf && w->PairAllowed(*self, *leaf)) out->insert(PhysicsWorld::Key(self->collider, leaf->collider));
+        return 0;
+    }
+};
+
+// Every shape a moving collider passes on its way from the last pose to this one.
+struct SweepTest : btCollisionWorld::ConvexResultCallback {
+    PhysicsWorld* w = nullptr;
+    ColliderState* self = nullptr;
+    std::set<PhysicsWorld::PairKey>* out = nullptr;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (ColliderState* other = PhysicsWorld::StandaloneOf(o)) return other != self && (self->isTrigger || other->isTrigger);
+        if (RigidbodyState* b = PhysicsWorld::BodyOf(o)) return self->isTrigger && b != self->body && !b->members.empty();
+        return false;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderState* leaf = PhysicsWorld::LeafOf(r.m_hitCollisionObject, child);
+        if (leaf && (self->isTrigger || leaf->isTrigger) && w->PairAllowed(*self, *leaf))
+            out->insert(PhysicsWorld::Key(self->collider, leaf->collider));
+        return m_closestHitFraction;  // keep looking: every hit counts
+    }
+};
+
+float SweepThreshold(const ColliderState& s) {
+    btVector3 mn, mx;
+    s.shape->getAabb(btTransform::getIdentity(), mn, mx);
+    const btVector3 e = mx - mn;
+    return 0.25f * std::min({e.x(), e.y(), e.z()});
+}
+
+}  // namespace
+
+void PhysicsWorld::FindTriggerPairs() {
+    std::set<PairKey> now, touched;
+    for (auto& sp : colliders) {
+        ColliderState& s = *sp;
+        if (!s.isTrigger || !s.object) continue;
+        TriggerTest cb;
+        cb.w = this;
+        cb.self = &s;
+        cb.out = &now;
+        world.contactTest(s.object.get(), cb);
+    }
+    // Fast movers: a small trigger can cross a thin one inside a single step.
+    for (auto& sp : colliders) {
+        ColliderState& s = *sp;
+        if (!s.mobile) continue;
+        const btTransform cur = LeafPose(s);
+        if (s.hasPrevious && s.shape->isConvex() &&
+            (cur.getOrigin() - s.previous.getOrigin()).length() > SweepThreshold(s)) {
+            SweepTest cb;
+            cb.w = this;
+            cb.self = &s;
+            cb.out = &touched;
+            world.convexSweepTest(static_cast<const btConvexShape*>(s.shape.get()), s.previous, cur, cb);
+        }
+        s.previous = cur;
+        s.hasPrevious = true;
+    }
+    // Told in creation order, not address order, so a run replays the same way.
+    std::vector<PairKey> exits, enters, passes;
+    for (const PairKey& k : triggerPairs)
+        if (!now.count(k)) exits.push_back(k);
+    for (const PairKey& k : now)
+        if (!triggerPairs.count(k)) enters.push_back(k);
+    for (const PairKey& k : touched)
+        if (!now.count(k) && !triggerPairs.count(k)) passes.push_back(k);
+    auto byAge = [](const PairKey& x, const PairKey& y) {
+        auto ids = [](const PairKey& k) {
+            const uint64_t a = k.first->InstanceId(), b = k.second->InstanceId();
+            return std::pair{std::min(a, b), std::max(a, b)};
+        };
+        return ids(x) < ids(y);
+    };
+    for (auto* list : {&exits, &enters, &passes}) std::sort(list->begin(), list->end(), byAge);
+    for (const PairKey& k : exits) QueueTrigger(PhysicsEvent::TriggerExit, k.first, k.second);
+    for (const PairKey& k : enters) QueueTrigger(PhysicsEvent::TriggerEnter, k.first, k.second);
+    for (const PairKey& k : passes) {
+        QueueTrigger(PhysicsEvent::TriggerEnter, k.first, k.second);
+        QueueTrigger(PhysicsEvent::TriggerExit, k.first, k.second);
+    }
+    triggerPairs = std::move(now);
+}
+
+namespace {
+// The objects told about an event of collider c: its own, and its body's when that is elsewhere.
+std::vector<GameObject*> Receivers(Collider* c, Rigidbody* body) {
+    std::vector<GameObject*> out{&c->gameObject()};
+    if (body && &body->gameObject() != &c->gameObject()) out.push_back(&body->gameObject());
+    return out;
+}
+}  // namespace
+
+void PhysicsWorld::QueueTrigger(PhysicsEvent::Kind kind, Collider* a, Collider* b) {
+    // The volume hears first, then what came into it; creation order breaks ties.
+    auto rank = [](const Collider* c) {
+        const ColliderState* s = c->state_;
+        return (s && s->isTrigger ? 0 : 2) + (s && s->mobile ? 1 : 0);
+    };
+    if (rank(b) < rank(a) || (rank(b) == rank(a) && b->InstanceId() < a->InstanceId())) std::swap(a, b);
+    for (int side = 0; side < 2; ++side) {
+        Collider* self = side == 0 ? a : b;
+        Collider* other = side == 0 ? b : a;
+        Rigidbody* body = self->state_ ? self->state_->attachedTo : nullptr;
+        for (GameObject* go : Receivers(self, body)) pending.push_back({kind, go, self, other, {}});
+    }
+}
+
+void PhysicsWorld::EndPairsOf(Collider* c) {
+    std::vector<PairKey> ended;
+    for (const PairKey& k : triggerPairs)
+        if (k.first == c || k.second == c) ended.push_back(k);
+    for (const PairKey& k : ended) triggerPairs.erase(k);
+    // Told at once, while the leaving collider still exists (it may be on its way out).
+    std::vector<PhysicsEvent> saved = std::move(pending);
+    pending.clear();
+    for (const PairKey& k : ended) QueueTrigger(PhysicsEvent::TriggerExit, k.first, k.second);
+    std::vector<PhysicsEvent> now = std::move(pending);
+    pending = std::move(saved);
+    for (const PhysicsEvent& e : now) DeliverNow(e);
+}
+
+// ---------------------------------------------------------------- contacts
+
+void PhysicsWorld::FindContacts() {
+    struct Found {
+        ColliderState* a = nullptr;
+        ColliderState* b = nullptr;
+        std::vector<ContactPoint> pointsForA;  // normals towards a
+    };
+    std::map<PairKey, Found> now;
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            ColliderState* l0 = LeafOf(o0, pt.m_index0);
+            ColliderState* l1 = LeafOf(o1, pt.m_index1);
+            if (!l0 || !l1 || l0->isTrigger || l1->isTrigger || l0 == l1) continue;
+            const PairKey k = Key(l0->collider, l1->collider);
+            Found& f = now[k];
+            f.a = k.first == l0->collider ? l0 : l1;
+            f.b = f.a == l0 ? l1 : l0;
+            ContactPoint cp;
+            cp.point = ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            // Bullet's normal points from body 1 to body 0.
+            cp.normal = ToVec(f.a == l0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB);
+            cp.separation = pt.getDistance();
+            cp.thisCollider = f.a->collider;
+            cp.otherCollider = f.b->collider;
+            f.pointsForA.push_back(cp);
+        }
+    }
+    auto velocityOf = [](ColliderState* s) { return s->body ? ToVec(s->body->preStepVelocity) : Vec3(0); };
+    std::set<PairKey> keys;
+    for (auto& [k, f] : now) {
+        keys.insert(k);
+        if (contactPairs.count(k)) continue;
+        for (int side = 0; side < 2; ++side) {
+            ColliderState* self = side == 0 ? f.a : f.b;
+            ColliderState* other = side == 0 ? f.b : f.a;
+            Collision col;
+            col.collider = other->collider;
+            col.rigidbody = other->attachedTo;
+            col.gameObject = &other->collider->gameObject();
+            col.transform = &other->collider->transform();
+            col.relativeVelocity = velocityOf(other) - velocityOf(self);
+            for (ContactPoint cp : f.pointsForA) {
+                if (side == 1) {
+                    cp.normal = -cp.normal;
+                    std::swap(cp.thisCollider, cp.otherCollider);
+                }
+                col.contacts.push_back(cp);
+            }
+            for (GameObject* go : Receivers(self->collider, self->attachedTo))
+                pending.push_back({PhysicsEvent::CollisionEnter, go, self->collider, other->collider, col});
+        }
+    }
+    contactPairs = std::move(keys);
+}
+
+// ---------------------------------------------------------------- delivery
+
+void PhysicsWorld::DeliverNow(const PhysicsEvent& e) {
+    GameObject* go = e.target.Get();
+    if (!go || !e.other) return;
+    std::vector<Ref<Behaviour>> receivers;
+    for (const auto& comp : go->components())
+        if (auto* b = dynamic_cast<Behaviour*>(comp.get())) receivers.emplace_back(b);
+    for (const Ref<Behaviour>& r : receivers) {
+        Behaviour* b = r.Get();
+        Collider* other = e.other.Get();
+        if (!other) return;
+        if (!b || !b->enabled()) continue;
+        switch (e.kind) {
+            case PhysicsEvent::TriggerEnter: b->OnTriggerEnter(*other); break;
+            case PhysicsEvent::TriggerExit: b->OnTriggerExit(*other); break;
+            case PhysicsEvent::CollisionEnter: {
+                Collision copy = e.collision;
+                b->OnCollisionEnter(copy);
+                break;
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Deliver() {
+    std::vector<PhysicsEvent> events = std::move(pending);
+    pending.clear();
+    ++delivering;
+    for (const PhysicsEvent& e : events) {
+        // A collider switched off by an earlier handler has already had its exits.
+        if (e.kind != PhysicsEvent::TriggerExit) {
+            const Collider* self = e.self.Get();
+            const Collider* other = e.other.Get();
+            if (!self || !other || !self->state_ || !other->state_) continue;
+        }
+        DeliverNow(e);
+    }
+    --delivering;
+}
+
+}  // namespace eng

@@ -1,0 +1,131 @@
+#pragma once
+// Inside of the physics subsystem: the Bullet world and what it holds for each collider and
+// body. Only engine/physics and the character motor include this.
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/ColliderShapes.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+
+namespace eng {
+
+class Collider;
+class Rigidbody;
+class GameObject;
+struct RigidbodyState;
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// What a collision object's user index says it is.
+enum ObjectKind : int { kObjectCollider = 1, kObjectBody = 2, kObjectQuery = 3 };
+
+struct ColliderState {
+    Collider* collider = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    Vec3 shapeOffset{0, 0, 0};
+    ShapeKey key;
+    bool isTrigger = false;
+    // A collider with a body, or a character capsule. Two colliders that are neither (both
+    // sit still unless code moves them) never make trigger events together.
+    bool mobile = false;
+    int layer = 0;
+    // Standalone: its own collision object (static, moved by code, or any trigger).
+    std::unique_ptr<btCollisionObject> object;
+    // Compound member: the body whose compound holds this shape.
+    RigidbodyState* body = nullptr;
+    Rigidbody* attachedTo = nullptr;  // the body the collider belonged to when last placed
+    uint64_t seenChange = ~0ull;      // standalone: transform change count when last synced
+    uint64_t seenRelative = ~0ull;    // member: change count relative to the body's transform
+    btTransform previous;             // world pose at the end of the last step (sweeps)
+    bool hasPrevious = false;
+};
+
+struct RigidbodyState {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;  // stands in while the body has no collider
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderState*> members;
+    Vec3 comOffset{0, 0, 0};  // centre of mass in the body's local frame
+    uint64_t seenChange = ~0ull;
+    // The settings the Bullet body was built with; a change rebuilds it.
+    float mass = 0, drag = 0, angularDrag = 0;
+    bool kinematic = false, gravity = true;
+    int constraints = 0;
+    bool hasMoveTarget = false, hasRotationTarget = false;
+    Vec3 movePosition{0, 0, 0};
+    Quat moveRotation{1, 0, 0, 0};
+    btVector3 preStepVelocity{0, 0, 0};
+    bool Dynamic() const { return !kinematic && mass > 0; }
+};
+
+struct PhysicsEvent {
+    enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
+    Ref<GameObject> target;
+    Ref<Collider> self;   // the receiving side's collider (enters are checked against live pairs)
+    Ref<Collider> other;
+    Collision collision;  // CollisionEnter only
+};
+
+struct PhysicsWorld {
+    PhysicsWorld();
+    ~PhysicsWorld();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<std::unique_ptr<RigidbodyState>> bodies;
+    using PairKey = std::pair<Collider*, Collider*>;  // lower address first
+    std::set<PairKey> triggerPairs;
+    std::set<PairKey> contactPairs;
+    std::vector<PhysicsEvent> pending;
+    int delivering = 0;
+
+    // Membership.
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+    void Place(ColliderState& s);    // into a body's compound or on its own
+    void Unplace(ColliderState& s);  // out of the world, state kept
+    void RebuildBody(RigidbodyState& b);
+    void RefreshBody(RigidbodyState& b);  // rebuilds if the component's settings changed
+    void RebuildShape(ColliderState& s);
+
+    // Step.
+    void Sync();
+    void Step(float dt);
+    void WriteBackBodies();
+    void FindTriggerPairs();
+    void FindContacts();
+    void Deliver();
+    void EndPairsOf(Collider* c);  // exits now, for a collider leaving the world
+
+    // Lookup.
+    static ColliderState* LeafOf(const btCollisionObject* o, int childIndex);
+    static ColliderState* StandaloneOf(const btCollisionObject* o);
+    static RigidbodyState* BodyOf(const btCollisionObject* o);
+    btTransform LeafPose(const ColliderState& s) const;
+    void WakeBodiesNear(const btVector3& min, const btVector3& max);
+    static PairKey Key(Collider* a, Collider* b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+    bool PairAllowed(const ColliderState& a, const ColliderState& b) const;
+    void QueueTrigger(PhysicsEvent::Kind kind, Collider* a, Collider* b);
+    void DeliverNow(const PhysicsEvent& e);
+};
+
+}  // namespace eng
