@@ -1,0 +1,35 @@
+#include "engine/render/Light.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace eng {
+
+void Light::Describe(TypeBuilder<Light>& t) {
+    t.Field("kind", &Light::kind)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range)
+        .Field("spotAngle", &Light::spotAngle)
+        .Field("spotSoftness", &Light::spotSoftness);
+}
+
+Vec3 Light::direction() const { return transform().forward(); }
+
+float Light::InfluenceOn(const Vec3& c, const Vec3& e) const {
+    const float strength = intensity * std::max({color.r, color.g, color.b});
+    if (kind == LightKind::Directional) return strength * 1000.f;  // always first
+    const Vec3 p = transform().position();
+    // Distance from the light to the nearest point of the box.
+    const Vec3 d = glm::max(glm::abs(p - c) - e, Vec3(0));
+    const float dist = glm::length(d);
+    if (dist >= range) return 0;
+    const float k = dist / std::max(range, 1e-4f);
+    return strength * (1 - k) * (1 - k);
+}
+
+}  // namespace eng
+
+ENG_REGISTER_COMPONENT(eng::Light)

@@ -1,0 +1,603 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/EffectGeometry.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace eng {
+
+namespace {
+
+Renderer* g_renderer = nullptr;
+
+Vec3 Linear(const Color& c) { return Vec3(LinearColor(c)); }
+
+GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
+    GLuint s = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+        error = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+
+    bool Build(const char* name, bool es, const char* vertex, const char* fragment, bool finish) {
+        const std::string head = shaders::Header(es);
+        std::string error;
+        GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, error);
+        GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, head + (finish ? shaders::kFinish : "") + fragment, error) : 0;
+        if (!vs || !fs) {
+            Log::Errorf("Shader '{}' does not compile: {}", name, error);
+            if (vs) glDeleteShader(vs);
+            return false;
+        }
+        id = glCreateProgram();
+        glAttachShader(id, vs);
+        glAttachShader(id, fs);
+        glLinkProgram(id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            glGetProgramInfoLog(id, sizeof(log), nullptr, log);
+            Log::Errorf("Shader '{}' does not link: {}", name, log);
+            glDeleteProgram(id);
+            id = 0;
+            return false;
+        }
+        return true;
+    }
+    GLint Loc(const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        const GLint l = glGetUniformLocation(id, name);
+        locations.emplace(name, l);
+        return l;
+    }
+    void Free() {
+        if (id) glDeleteProgram(id);
+        id = 0;
+        locations.clear();
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    uint64_t version = 0;
+    std::weak_ptr<const Mesh> owner;
+};
+
+struct DrawItem {
+    MeshRenderer* renderer;
+    std::shared_ptr<const Mesh> mesh;
+    Material* material;
+    Mat4 model;
+    Bounds bounds;
+    float depth;
+};
+
+struct PackedLight {
+    float influence;
+    Vec4 data[4];
+};
+
+enum SamplerKind { kRepeatMip, kRepeatNearest, kClampLinear, kClampNearest, kSamplerCount };
+
+}  // namespace
+
+struct Renderer::Gpu {
+    bool es = false;
+    Program lit, effect, background, ui;
+    GLuint emptyVao = 0;
+    GLuint effectVao = 0, effectVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    GLuint white = 0;
+    GLuint samplers[kSamplerCount] = {};
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<GLuint, const Texture*> textureOwner;
+    std::unordered_map<const Texture*, GLuint> textureOf;
+    std::unordered_map<GLuint, uint64_t> mipsAt;
+    EffectGeometry effects;
+    long frames = 0;
+
+    GLuint Upload(const Texture& t, bool mips);
+    GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& m);
+    void FreeAll();
+};
+
+GLuint Renderer::Gpu::Upload(const Texture& t, bool mips) {
+    if (t.Empty()) return white;
+    // A handle is ours only if this context made it for this very texture; a texture that
+    // outlived an earlier context, or a new one at a freed one's address, uploads anew.
+    auto owner = textureOwner.find(t.gpuHandle);
+    const bool valid = t.gpuHandle != 0 && owner != textureOwner.end() && owner->second == &t;
+    if (!valid) {
+        if (auto old = textureOf.find(&t); old != textureOf.end()) {
+            glDeleteTextures(1, &old->second);
+            textureOwner.erase(old->second);
+            mipsAt.erase(old->second);
+        }
+        GLuint h = 0;
+        glGenTextures(1, &h);
+        t.gpuHandle = h;
+        t.gpuVersion = 0;
+        textureOwner[h] = &t;
+        textureOf[&t] = h;
+    }
+    glBindTexture(GL_TEXTURE_2D, t.gpuHandle);
+    if (t.gpuVersion != t.version) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+        t.gpuVersion = t.version;
+        mipsAt[t.gpuHandle] = 0;
+    }
+    if (mips && mipsAt[t.gpuHandle] != t.version) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        mipsAt[t.gpuHandle] = t.version;
+    }
+    return t.gpuHandle;
+}
+
+GpuMesh* Renderer::Gpu::MeshFor(const std::shared_ptr<const Mesh>& m) {
+    GpuMesh& g = meshes[m.get()];
+    if (g.owner.lock() != m) {  // a new mesh, or a new one where a freed one lived
+        g.version = 0;
+        g.owner = m;
+    }
+    if (g.version == m->version()) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    std::vector<float> data;
+    data.reserve(m->positions.size() * 8);
+    for (size_t i = 0; i < m->positions.size(); ++i) {
+        const Vec3 p = m->positions[i];
+        const Vec3 n = i < m->normals.size() ? m->normals[i] : Vec3(0, 1, 0);
+        const Vec2 uv = i < m->uvs.size() ? m->uvs[i] : Vec2(0);
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(uint32_t)), m->indices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    g.count = static_cast<GLsizei>(m->indices.size());
+    g.version = m->version();
+    return &g;
+}
+
+void Renderer::Gpu::FreeAll() {
+    for (auto& [k, g] : meshes) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    meshes.clear();
+    for (auto& [h, t] : textureOwner) glDeleteTextures(1, &h);
+    textureOwner.clear();
+    textureOf.clear();
+    mipsAt.clear();
+    lit.Free();
+    effect.Free();
+    background.Free();
+    ui.Free();
+    GLuint vaos[] = {emptyVao, effectVao, uiVao};
+    glDeleteVertexArrays(3, vaos);
+    GLuint buffers[] = {effectVbo, uiVbo, uiIbo};
+    glDeleteBuffers(3, buffers);
+    glDeleteTextures(1, &white);
+    glDeleteSamplers(kSamplerCount, samplers);
+    emptyVao = effectVao = uiVao = effectVbo = uiVbo = uiIbo = white = 0;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+Renderer::Renderer() { g_renderer = this; }
+
+Renderer::~Renderer() {
+    // The context may be gone already; the platform calls ShutdownGL while it is current.
+    if (g_renderer == this) g_renderer = nullptr;
+}
+
+Renderer* Renderer::TryGet() { return g_renderer; }
+
+bool Renderer::ready() const { return gpu_ != nullptr; }
+
+bool Renderer::InitGL() {
+    if (gpu_) return true;
+    auto g = std::make_unique<Gpu>();
+    g->es = !epoxy_is_desktop_gl();
+    bool ok = g->lit.Build("lit", g->es, shaders::kLitVertex, shaders::kLitFragment, true) &&
+              g->effect.Build("effect", g->es, shaders::kEffectVertex, shaders::kEffectFragment, true) &&
+              g->background.Build("background", g->es, shaders::kBackgroundVertex, shaders::kBackgroundFragment, true) &&
+              g->ui.Build("ui", g->es, shaders::kUiVertex, shaders::kUiFragment, false);
+    if (!ok) {
+        g->FreeAll();
+        return false;
+    }
+    glGenVertexArrays(1, &g->emptyVao);
+
+    glGenVertexArrays(1, &g->effectVao);
+    glGenBuffers(1, &g->effectVbo);
+    glBindVertexArray(g->effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g->effectVbo);
+    const GLsizei es = sizeof(EffectVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, es, reinterpret_cast<const void*>(offsetof(EffectVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, es, reinterpret_cast<const void*>(offsetof(EffectVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, es, reinterpret_cast<const void*>(offsetof(EffectVertex, color)));
+
+    glGenVertexArrays(1, &g->uiVao);
+    glGenBuffers(1, &g->uiVbo);
+    glGenBuffers(1, &g->uiIbo);
+    glBindVertexArray(g->uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g->uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->uiIbo);
+    const GLsizei us = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &g->white);
+    glBindTexture(GL_TEXTURE_2D, g->white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+
+    glGenSamplers(kSamplerCount, g->samplers);
+    const GLint wrap[kSamplerCount] = {GL_REPEAT, GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
+    const GLint minf[kSamplerCount] = {GL_LINEAR_MIPMAP_LINEAR, GL_NEAREST, GL_LINEAR, GL_NEAREST};
+    const GLint magf[kSamplerCount] = {GL_LINEAR, GL_NEAREST, GL_LINEAR, GL_NEAREST};
+    for (int i = 0; i < kSamplerCount; ++i) {
+        glSamplerParameteri(g->samplers[i], GL_TEXTURE_WRAP_S, wrap[i]);
+        glSamplerParameteri(g->samplers[i], GL_TEXTURE_WRAP_T, wrap[i]);
+        glSamplerParameteri(g->samplers[i], GL_TEXTURE_MIN_FILTER, minf[i]);
+        glSamplerParameteri(g->samplers[i], GL_TEXTURE_MAG_FILTER, magf[i]);
+    }
+    Log::Infof("Renderer: {} {} ({})", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), g->es ? "GLES" : "GL core");
+    gpu_ = std::move(g);
+    return true;
+}
+
+void Renderer::ShutdownGL() {
+    if (!gpu_) return;
+    gpu_->FreeAll();
+    gpu_.reset();
+}
+
+// ---------------------------------------------------------------- visibility
+
+std::vector<MeshRenderer*> Renderer::CollectVisible(const Camera& camera, float aspect, int* culled) {
+    std::vector<MeshRenderer*> out;
+    int skipped = 0;
+    Engine* e = Engine::TryGet();
+    if (!e) return out;
+    const Frustum f = Frustum::FromMatrix(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
+    for (MeshRenderer* r : e->FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled() || !r->GetMesh()) continue;
+        if (f.Intersects(r->worldBounds())) out.push_back(r);
+        else ++skipped;
+    }
+    if (culled) *culled = skipped;
+    return out;
+}
+
+// ---------------------------------------------------------------- frame
+
+void Renderer::Render() {
+    stats_ = {};
+    if (!gpu_) return;
+    Gpu& g = *gpu_;
+    ++g.frames;
+    const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    Camera* cam = Camera::main();
+    const RenderSettings defaults;
+    const RenderSettings* rsActive = RenderSettings::Active();
+    const RenderSettings& rs = rsActive ? *rsActive : defaults;
+
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (cam) {
+        const float aspect = static_cast<float>(w) / static_cast<float>(h);
+        const Mat4 view = cam->ViewMatrix();
+        const Mat4 viewProj = cam->ProjectionMatrix(aspect) * view;
+        const Vec3 camPos = cam->transform().position();
+        const Color bgColor = rs.fog && cam->clearWithFog ? rs.fogColor : cam->clearColor;
+
+        // Shared per-frame values of the 3D programs.
+        const Vec4 fogColorRim(Linear(rs.fogColor), rs.rim);
+        const float fogMode = rs.fog ? static_cast<float>(rs.fogMode) : -1.f;
+        const Vec4 fog(rs.fogStart, rs.fogEnd, rs.fogDensity, fogMode);
+        const Vec4 post(rs.exposure, std::clamp(rs.vignette, 0.f, 1.f), static_cast<float>(w), static_cast<float>(h));
+        auto setShared = [&](Program& p, const Vec4& fogRim) {
+            glUseProgram(p.id);
+            glUniform4fv(p.Loc("u_fogColorRim"), 1, &fogRim.x);
+            glUniform4fv(p.Loc("u_fog"), 1, &fog.x);
+            glUniform4fv(p.Loc("u_post"), 1, &post.x);
+        };
+
+        // Gather what the camera sees.
+        std::vector<DrawItem> opaque, transparent;
+        int culled = 0;
+        for (MeshRenderer* r : CollectVisible(*cam, aspect, &culled)) {
+            DrawItem it{r, r->GetMesh(), r->sharedMaterial().get(), r->transform().localToWorldMatrix(), {}, 0};
+            it.bounds = it.mesh->bounds().Transformed(it.model);
+            it.depth = glm::dot(it.bounds.center() - camPos, cam->transform().forward());
+            (it.material->blend == BlendMode::Opaque ? opaque : transparent).push_back(std::move(it));
+        }
+        stats_.meshesCulled = culled;
+        std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+        std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+        std::vector<Light*> lights;
+        for (Light* l : Engine::Get().FindObjectsOfType<Light>())
+            if (l->enabled() && l->intensity > 0) lights.push_back(l);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        setShared(g.lit, fogColorRim);
+        glUniformMatrix4fv(g.lit.Loc("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3fv(g.lit.Loc("u_camPos"), 1, &camPos.x);
+        const Vec3 ambient = Linear(rs.ambientColor);
+        glUniform3fv(g.lit.Loc("u_ambient"), 1, &ambient.x);
+        glUniform1i(g.lit.Loc("u_tex"), 0);
+        glActiveTexture(GL_TEXTURE0);
+
+        std::vector<PackedLight> chosen;
+        float packed[Light::kMaxPerDraw * 16];
+        auto drawItem = [&](const DrawItem& it) {
+            GpuMesh* gm = g.MeshFor(it.mesh);
+            if (!gm->count) return;
+            // The strongest lights that reach this object.
+            chosen.clear();
+            const Vec3 c = it.bounds.center(), e = it.bounds.extents();
+            for (Light* l : lights) {
+                const float inf = l->InfluenceOn(c, e);
+                if (inf <= 0) continue;
+                PackedLight p{inf, {}};
+                const Vec3 col = Linear(l->color) * l->intensity;
+                const float half = glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f);
+                const float inner = half * (1 - std::clamp(l->spotSoftness, 0.01f, 1.f));
+                p.data[0] = Vec4(l->transform().position(), std::max(l->range, 1e-3f));
+                p.data[1] = Vec4(col, static_cast<float>(l->kind));
+                p.data[2] = Vec4(l->direction(), std::cos(half));
+                p.data[3] = Vec4(std::cos(inner), 0, 0, 0);
+                chosen.push_back(p);
+            }
+            if (chosen.size() > static_cast<size_t>(Light::kMaxPerDraw)) {
+                std::partial_sort(chosen.begin(), chosen.begin() + Light::kMaxPerDraw, chosen.end(),
+                                  [](const PackedLight& a, const PackedLight& b) { return a.influence > b.influence; });
+                chosen.resize(Light::kMaxPerDraw);
+            }
+            for (size_t i = 0; i < chosen.size(); ++i)
+                for (int k = 0; k < 4; ++k)
+                    for (int j = 0; j < 4; ++j) packed[i * 16 + static_cast<size_t>(k * 4 + j)] = chosen[i].data[k][j];
+            glUniform1i(g.lit.Loc("u_lightCount"), static_cast<GLint>(chosen.size()));
+            if (!chosen.empty()) glUniform4fv(g.lit.Loc("u_lights"), static_cast<GLsizei>(chosen.size() * 4), packed);
+
+            const Material& m = *it.material;
+            const Vec4 color(Linear(m.color()), m.color().a);
+            const Color glow = m.activeEmission();
+            const Vec3 emission(std::max(0.f, glow.r), std::max(0.f, glow.g), std::max(0.f, glow.b));
+            const Vec4 surface(m.roughness(), m.worldUV ? 1.f : 0.f, m.tiling.x, m.tiling.y);
+            glUniform4fv(g.lit.Loc("u_color"), 1, &color.x);
+            glUniform3fv(g.lit.Loc("u_emission"), 1, &emission.x);
+            glUniform4fv(g.lit.Loc("u_surface"), 1, &surface.x);
+            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
+            glUniformMatrix4fv(g.lit.Loc("u_model"), 1, GL_FALSE, &it.model[0][0]);
+            glUniformMatrix3fv(g.lit.Loc("u_normalMat"), 1, GL_FALSE, &normalMat[0][0]);
+            const Texture* tex = m.mainTexture.get();
+            const bool nearest = tex && !tex->filterLinear;
+            glBindTexture(GL_TEXTURE_2D, tex ? g.Upload(*tex, !nearest) : g.white);
+            glBindSampler(0, g.samplers[nearest ? kRepeatNearest : kRepeatMip]);
+            if (it.mesh->twoSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            glBindVertexArray(gm->vao);
+            glDrawElements(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr);
+            ++stats_.drawCalls;
+            ++stats_.meshesDrawn;
+        };
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // the view mirrors x (see Camera::ViewMatrix)
+        for (const DrawItem& it : opaque) drawItem(it);
+
+        // Background where nothing was drawn.
+        glDisable(GL_CULL_FACE);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        setShared(g.background, Vec4(Linear(bgColor), 0));
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glDepthFunc(GL_LESS);
+
+        // Transparent meshes, then sprites, lines and particles, far to near.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (!transparent.empty()) {
+            glUseProgram(g.lit.id);
+            for (const DrawItem& it : transparent) {
+                if (it.material->blend == BlendMode::Additive) glBlendFunc(GL_ONE, GL_ONE);
+                else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                drawItem(it);
+            }
+        }
+
+        const Vec3 camFwd = cam->transform().forward();
+        const Vec3 camRight = Vec3(view[0][0], view[1][0], view[2][0]);
+        const Vec3 camUp = Vec3(view[0][1], view[1][1], view[2][1]);
+        EffectGeometry& fx = g.effects;
+        fx.Begin(camPos, camFwd, camRight, camUp);
+        Engine& e = Engine::Get();
+        for (SpriteRenderer* s : e.FindObjectsOfType<SpriteRenderer>())
+            if (s->enabled()) fx.AddSprite(*s);
+        for (LineRenderer* l : e.FindObjectsOfType<LineRenderer>())
+            if (l->enabled()) fx.AddLine(*l);
+        for (ParticleSystem* p : e.FindObjectsOfType<ParticleSystem>())
+            if (p->enabled()) fx.AddParticles(*p);
+        if (!fx.batches.empty()) {
+            fx.SortBackToFront();
+            setShared(g.effect, fogColorRim);
+            glUniformMatrix4fv(g.effect.Loc("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
+            glUniform3fv(g.effect.Loc("u_camPos"), 1, &camPos.x);
+            glUniform1i(g.effect.Loc("u_tex"), 0);
+            glBindVertexArray(g.effectVao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.effectVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fx.vertices.size() * sizeof(EffectVertex)), fx.vertices.data(),
+                         GL_STREAM_DRAW);
+            for (const EffectBatch& b : fx.batches) {
+                if (!b.count) continue;
+                glUniform1i(g.effect.Loc("u_mode"), b.soft ? 1 : 0);
+                glUniform1i(g.effect.Loc("u_additive"), b.additive ? 1 : 0);
+                if (b.additive) glBlendFunc(GL_ONE, GL_ONE);
+                else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                const bool nearest = b.texture && !b.texture->filterLinear;
+                glBindTexture(GL_TEXTURE_2D, b.texture ? g.Upload(*b.texture, !nearest) : g.white);
+                glBindSampler(0, g.samplers[nearest ? kClampNearest : kRepeatMip]);
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+                ++stats_.drawCalls;
+                ++stats_.effectBatches;
+            }
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    // The UI on top, in screen pixels.
+    if (UiSystem* ui = UiSystem::TryGet()) {
+        const UiDrawList& list = ui->DrawList();
+        if (!list.cmds.empty() && !list.indices.empty()) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glUseProgram(g.ui.id);
+            glUniform2f(g.ui.Loc("u_screen"), static_cast<float>(w), static_cast<float>(h));
+            glUniform1i(g.ui.Loc("u_tex"), 0);
+            glBindVertexArray(g.uiVao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
+                         GL_STREAM_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.uiIbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+                         list.indices.data(), GL_STREAM_DRAW);
+            for (const UiDrawCmd& c : list.cmds) {
+                if (!c.indexCount || c.firstIndex + c.indexCount > list.indices.size()) continue;
+                if (c.clipRect.z < 0) {
+                    glDisable(GL_SCISSOR_TEST);
+                } else {
+                    // Clip rectangles are top-left based; GL's scissor counts from the bottom.
+                    const int x = static_cast<int>(std::floor(c.clipRect.x));
+                    const int y = static_cast<int>(std::floor(c.clipRect.y));
+                    const int cw = std::max(0, static_cast<int>(std::ceil(c.clipRect.z)));
+                    const int ch = std::max(0, static_cast<int>(std::ceil(c.clipRect.w)));
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(x, h - (y + ch), cw, ch);
+                }
+                const bool nearest = c.texture && !c.texture->filterLinear;
+                glBindTexture(GL_TEXTURE_2D, c.texture ? g.Upload(*c.texture, false) : g.white);
+                glBindSampler(0, g.samplers[nearest ? kClampNearest : kClampLinear]);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
+                ++stats_.drawCalls;
+                ++stats_.uiCommands;
+            }
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
+    glBindVertexArray(0);
+    glBindSampler(0, 0);
+
+    // Now and then forget meshes nobody holds any more.
+    if (g.frames % 300 == 0) {
+        for (auto it = g.meshes.begin(); it != g.meshes.end();) {
+            if (it->second.owner.expired()) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ibo);
+                it = g.meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    if (!gpu_) return false;
+    GLint vp[4] = {};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    width = vp[2];
+    height = vp[3];
+    if (width <= 0 || height <= 0) return false;
+    std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL's rows start at the bottom.
+    rgba.resize(raw.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row, rgba.data() + static_cast<size_t>(y) * row);
+    return true;
+}
+
+}  // namespace eng

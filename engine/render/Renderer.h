@@ -1,0 +1,56 @@
+#pragma once
+// Draws each frame in the render phase: the scene from the main camera (opaque meshes front
+// to back, the background, then transparent meshes, sprites, lines and particles back to
+// front), then the UI draw list on top. The platform layer makes the GL context, calls
+// InitGL once it is current and ShutdownGL before it goes. Without a context (headless runs)
+// Render does nothing.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+class Camera;
+class MeshRenderer;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshesDrawn = 0;
+    int meshesCulled = 0;
+    int effectBatches = 0;
+    int uiCommands = 0;
+};
+
+class Renderer final : public Subsystem {
+public:
+    static constexpr int kOrder = 100;  // after the UI has built its draw list
+
+    Renderer();
+    ~Renderer() override;
+    static Renderer* TryGet();
+
+    // Builds shaders and buffers in the current GL context. False with the reason logged.
+    bool InitGL();
+    // Frees every GL object of this renderer; the textures it uploaded read as not uploaded.
+    void ShutdownGL();
+    bool ready() const;
+
+    void Render() override;
+    int Order() const override { return kOrder; }
+
+    // The frame drawn last (the back buffer before the swap), rows top first, RGBA8.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    const RenderStats& stats() const { return stats_; }
+
+    // The enabled mesh renderers whose bounds the camera can see. Works without GL.
+    static std::vector<MeshRenderer*> CollectVisible(const Camera& camera, float aspect, int* culled = nullptr);
+
+private:
+    struct Gpu;
+    std::unique_ptr<Gpu> gpu_;
+    RenderStats stats_;
+};
+
+}  // namespace eng

@@ -1,0 +1,203 @@
+#include "engine/render/Shaders.h"
+
+namespace eng::shaders {
+
+std::string Header(bool es) {
+    return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+const char* const kFinish = R"(
+uniform vec4 u_fogColorRim;  // linear fog colour, rim strength
+uniform vec4 u_fog;          // start, end, density, mode (-1 off, 0 linear, 1 exp, 2 exp2)
+uniform vec4 u_post;         // exposure, vignette, viewport width, height
+
+float fogAmount(float dist) {
+    if (u_fog.w < -0.5) return 0.0;
+    if (u_fog.w < 0.5) return clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
+    float k = u_fog.z * dist;
+    return u_fog.w < 1.5 ? 1.0 - exp(-k) : 1.0 - exp(-k * k);
+}
+
+// Lit colour (linear, open-ended) to the display: soft highlights, fog, gamma, vignette.
+vec3 finish(vec3 c, float fog) {
+    c = vec3(1.0) - exp(-c * u_post.x);
+    c = mix(c, u_fogColorRim.rgb, fog);
+    c = pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
+    vec2 q = gl_FragCoord.xy / u_post.zw - 0.5;
+    c *= 1.0 - u_post.y * smoothstep(0.15, 0.65, dot(q, q) * 2.0);
+    // Dither against banding in dark gradients.
+    float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    return c + (n - 0.5) / 255.0;
+}
+)";
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normalMat;
+uniform mat4 u_viewProj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+    vec4 w = u_model * vec4(a_pos, 1.0);
+    v_world = w.xyz;
+    v_normal = u_normalMat * a_normal;
+    v_uv = a_uv;
+    gl_Position = u_viewProj * w;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_tex;
+uniform vec4 u_color;     // linear base colour, alpha
+uniform vec3 u_emission;  // linear
+uniform vec4 u_surface;   // roughness, world-space uv (0/1), tiling x, y
+uniform vec3 u_camPos;
+uniform vec3 u_ambient;   // linear
+uniform int u_lightCount;
+// Per light: position, range | colour * intensity, kind | direction, cos outer | cos inner
+uniform vec4 u_lights[32];
+
+void main() {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec2 uv = v_uv;
+    if (u_surface.y > 0.5) {
+        vec3 an = abs(n);
+        uv = (an.y >= an.x && an.y >= an.z) ? v_world.xz : (an.x >= an.z ? v_world.zy : v_world.xy);
+    }
+    vec4 tex = texture(u_tex, uv * u_surface.zw);
+    vec3 albedo = pow(tex.rgb, vec3(2.2)) * u_color.rgb;
+
+    vec3 toEye = u_camPos - v_world;
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 1e-4);
+    float rough = u_surface.x;
+    float shininess = mix(96.0, 6.0, rough);
+    float specK = mix(0.6, 0.03, rough);
+
+    vec3 diffuse = u_ambient * (0.7 + 0.3 * n.y);
+    vec3 spec = vec3(0.0);
+    for (int i = 0; i < u_lightCount; ++i) {
+        vec4 p = u_lights[i * 4];
+        vec4 c = u_lights[i * 4 + 1];
+        vec4 d = u_lights[i * 4 + 2];
+        vec3 l;
+        float att = 1.0;
+        if (c.w < 0.5) {
+            l = -d.xyz;
+        } else {
+            vec3 toL = p.xyz - v_world;
+            float dl = length(toL);
+            l = toL / max(dl, 1e-4);
+            float x = dl / p.w;
+            float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+            att = window * window / (1.0 + 16.0 * x * x);
+            if (c.w > 1.5) att *= smoothstep(d.w, u_lights[i * 4 + 3].x, dot(-l, d.xyz));
+        }
+        float ndl = max(dot(n, l), 0.0);
+        vec3 h = normalize(l + v);
+        diffuse += c.rgb * (ndl * att);
+        spec += c.rgb * (pow(max(dot(n, h), 0.0), shininess) * specK * ndl * att);
+    }
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * u_fogColorRim.w;
+    vec3 col = albedo * diffuse + spec + u_emission + u_fogColorRim.rgb * rim;
+    o_color = vec4(finish(col, fogAmount(dist)), u_color.a * tex.a);
+}
+)";
+
+const char* const kEffectVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec3 v_world;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_world = a_pos;
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(a_pos, 1.0);
+}
+)";
+
+const char* const kEffectFragment = R"(
+in vec3 v_world;
+in vec2 v_uv;
+in vec4 v_color;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_tex;
+uniform vec3 u_camPos;
+uniform int u_mode;      // 0 textured, 1 soft round particle
+uniform int u_additive;  // additive light fades into the fog instead of taking its colour
+
+void main() {
+    vec4 c = v_color;
+    if (u_mode == 1) {
+        vec2 q = v_uv * 2.0 - 1.0;
+        float r = clamp(1.0 - dot(q, q), 0.0, 1.0);
+        c.a *= r * r;
+    } else {
+        vec4 t = texture(u_tex, v_uv);
+        c *= vec4(pow(t.rgb, vec3(2.2)), t.a);
+    }
+    float fog = fogAmount(length(u_camPos - v_world));
+    if (u_additive == 1) {
+        vec3 col = finish(c.rgb * c.a * (1.0 - fog), 0.0);
+        o_color = vec4(col, 1.0);
+    } else {
+        o_color = vec4(finish(c.rgb, fog), c.a);
+    }
+}
+)";
+
+const char* const kBackgroundVertex = R"(
+void main() {
+    // One triangle over the screen at the far plane; only pixels nothing covered pass.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* const kBackgroundFragment = R"(
+layout(location = 0) out vec4 o_color;
+void main() {
+    // The renderer sets the fog colour uniform to the background colour: fully fogged
+    // surfaces and the background then meet without a seam.
+    o_color = vec4(finish(vec3(0.0), 1.0), 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_pos.x / u_screen.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_tex;
+void main() {
+    o_color = texture(u_tex, v_uv) * v_color;
+}
+)";
+
+}  // namespace eng::shaders
