@@ -1,0 +1,97 @@
+#pragma once
+// The game window and its frame loop: an SDL2 window with an OpenGL 3.3 core context that
+// runs an engine until the player closes it or the game quits (Application::Quit()).
+//
+//   eng::WindowOptions o;              // 1280x720, vsync, resizable
+//   o.frames = 120;                    // optional: stop after 120 frames
+//   o.screenshot = "/tmp/frame.png";   // optional: the last frame as PNG
+//   return eng::RunWindowed(engine, o);
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace eng {
+
+class Engine;
+class InputDevices;
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullScreen = false;  // desktop full screen at the display's size
+    bool vsync = true;
+    bool resizable = true;
+    std::string title = "Tansy Horror";
+    long frames = -1;        // -1: until quit
+    std::string screenshot;  // PNG of the last frame, when set
+    bool paced = true;       // hold to Application::targetFrameRate (off for benchmarks)
+    double fixedDt = 0;      // > 0: every frame advances the clock by this much (tests)
+    bool audio = true;       // open the sound device
+};
+
+// An SDL window with a current GL context.
+class Window {
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool Open(const WindowOptions& options, std::string& error);
+    void Close();
+    bool isOpen() const { return window_ != nullptr; }
+    void Swap();
+    void DrawableSize(int& w, int& h) const;
+    float PixelScale() const;  // drawable pixels per window coordinate
+    SDL_Window* handle() const { return window_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+};
+
+// An engine running in a window, frame by frame (RunWindowed drives it; benchmarks and tests
+// step it themselves).
+class WindowedRun {
+public:
+    explicit WindowedRun(Engine& engine);
+    ~WindowedRun();
+    WindowedRun(const WindowedRun&) = delete;
+    WindowedRun& operator=(const WindowedRun&) = delete;
+
+    // Opens the window, the renderer and the audio device, and fills Screen and Application.
+    bool Open(const WindowOptions& options, std::string& error);
+    // Events, one engine step (which draws), the swap. False once quitting was asked for.
+    bool Frame();
+    // The next frame is also written as PNG (read before its swap).
+    void CaptureNextFrame(const std::string& path) { capturePath_ = path; }
+    bool lastCaptureOk() const { return captureOk_; }
+    double lastFrameSeconds() const { return lastFrame_; }
+    // Frees the GL objects while the context lives, then closes the window.
+    void Close();
+
+private:
+    void UpdateScreen();
+    Engine& engine_;
+    WindowOptions options_;
+    Window window_;
+    std::unique_ptr<InputDevices> input_;
+    bool rendererAdded_ = false;
+    bool audioOpened_ = false;
+    bool quit_ = false;
+    std::string capturePath_;
+    bool captureOk_ = false;
+    double lastFrame_ = 0;
+    uint64_t lastTick_ = 0;
+};
+
+// Runs until quit, or options.frames frames. Returns 0, or 1 when the window or GL cannot
+// be had (the reason is logged) or the screenshot cannot be written.
+int RunWindowed(Engine& engine, const WindowOptions& options);
+
+// Writes RGBA8 rows (top first) as PNG.
+bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba);
+
+}  // namespace eng

@@ -1,0 +1,182 @@
+#include "tools/Sandbox.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Startup.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace tools {
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Vec3;
+
+GameObject* Prop(const std::string& name, const std::string& shape, const Vec3& pos, const Vec3& size, const std::string& material,
+                 const Vec3& euler = {0, 0, 0}) {
+    GameObject* go = eng::Engine::Get().CreateObject(name);
+    go->transform().SetPosition(pos);
+    go->transform().SetEulerAngles(euler);
+    auto* r = go->AddComponent<eng::MeshRenderer>();
+    r->mesh = shape;
+    r->size = size;
+    if (auto m = eng::Material::Find(material)) r->materials = {m};
+    return go;
+}
+
+eng::Light* AddLight(const std::string& name, eng::LightKind kind, const Vec3& pos, const Color& color, float intensity, float range,
+                     const Vec3& euler = {0, 0, 0}) {
+    GameObject* go = eng::Engine::Get().CreateObject(name);
+    go->transform().SetPosition(pos);
+    go->transform().SetEulerAngles(euler);
+    auto* l = go->AddComponent<eng::Light>();
+    l->kind = kind;
+    l->color = color;
+    l->intensity = intensity;
+    l->range = range;
+    return l;
+}
+
+void BuildRoom() {
+    // A basement 12 m wide, 4 m high and 18 m deep; the camera stands near the entrance.
+    Prop("Floor", "box", {0, -0.1f, 0}, {12, 0.2f, 18}, "floor_tiles");
+    Prop("Ceiling", "box", {0, 4.1f, 0}, {12, 0.2f, 18}, "concrete");
+    Prop("WallLeft", "box", {-6.1f, 2, 0}, {0.2f, 4, 18}, "brick_wall");
+    Prop("WallRight", "box", {6.1f, 2, 0}, {0.2f, 4, 18}, "brick_wall");
+    Prop("WallBack", "box", {0, 2, 9.1f}, {12, 4, 0.2f}, "brick_wall");
+    Prop("WallFront", "box", {0, 2, -9.1f}, {12, 4, 0.2f}, "brick_wall");
+    Prop("PillarLeft", "cylinder", {-3, 2, 3}, {0.6f, 4, 0.6f}, "concrete");
+    Prop("PillarRight", "cylinder", {3, 2, 3}, {0.6f, 4, 0.6f}, "concrete");
+    Prop("Pipe", "cylinder", {-5.6f, 3.5f, 0}, {0.25f, 18, 0.25f}, "rust_metal", {90, 0, 0});
+}
+
+void BuildProps() {
+    Prop("RedCrate", "box", {-1.6f, 0.5f, 0.5f}, {1, 1, 1}, "red_paint", {0, 15, 0});
+    Prop("WoodCrate", "box", {-2.4f, 0.4f, 1.6f}, {0.8f, 0.8f, 0.8f}, "wood_crate", {0, -20, 0});
+    Prop("TopCrate", "box", {-1.7f, 1.3f, 0.6f}, {0.6f, 0.6f, 0.6f}, "wood_crate", {0, 40, 0});
+    Prop("Barrel", "cylinder", {2.2f, 0.55f, 0.2f}, {0.7f, 1.1f, 0.7f}, "blue_plastic");
+    Prop("Cone", "cone", {0.9f, 0.35f, -1.8f}, {0.45f, 0.7f, 0.45f}, "hazard_stripes");
+    Prop("Ramp", "ramp", {-3.8f, 0.4f, 5.5f}, {1.6f, 0.8f, 2.4f}, "dark_metal", {0, 90, 0});
+    Prop("Ball", "sphere", {0.4f, 0.3f, 2.2f}, {0.6f, 0.6f, 0.6f}, "green_paint");
+    // A pale figure waiting at the back, half lost in the fog.
+    Prop("Figure", "capsule", {1.2f, 1, 7}, {0.55f, 2, 0.45f}, "cloth_dark");
+    Prop("FigureHead", "sphere", {1.2f, 2.15f, 7}, {0.36f, 0.42f, 0.36f}, "skin_pale");
+    // Glowing things: the orb on its stand, the exit sign, a bulb on its cable.
+    Prop("OrbStand", "cylinder", {2.6f, 0.45f, 4.2f}, {0.5f, 0.9f, 0.5f}, "dark_metal");
+    Prop("Orb", "sphere", {2.6f, 1.2f, 4.2f}, {0.5f, 0.5f, 0.5f}, "glow_red");
+    Prop("ExitSign", "box", {-2.5f, 3.2f, 8.95f}, {1.2f, 0.4f, 0.1f}, "glow_green");
+    Prop("Bulb", "sphere", {-1, 3.2f, 0.4f}, {0.14f, 0.18f, 0.14f}, "bulb_warm");
+    Prop("Lampshade", "cone", {-1, 3.38f, 0.4f}, {0.5f, 0.25f, 0.5f}, "dark_metal");
+}
+
+void BuildLights() {
+    using eng::LightKind;
+    AddLight("BulbLight", LightKind::Point, {-1, 3.0f, 0.4f}, Color(1, 0.8f, 0.55f), 2.6f, 8);
+    AddLight("OrbLight", LightKind::Point, {2.6f, 1.3f, 3.8f}, Color(1, 0.15f, 0.1f), 2.2f, 4);
+    AddLight("ExitLight", LightKind::Point, {-2.5f, 3.0f, 8.4f}, Color(0.2f, 1, 0.35f), 1.4f, 4);
+    // A cold spot from a hole in the ceiling onto the back of the room.
+    auto* spot = AddLight("CeilingSpot", LightKind::Spot, {1.2f, 3.9f, 6}, Color(0.55f, 0.7f, 1), 3.5f, 7, {90, 0, 0});
+    spot->spotAngle = 50;
+    // A dim fill so the near floor is not pure black.
+    AddLight("Fill", LightKind::Directional, {0, 4, 0}, Color(0.35f, 0.4f, 0.55f), 0.08f, 0, {50, 30, 0});
+}
+
+void BuildEffects() {
+    eng::Engine& e = eng::Engine::Get();
+
+    GameObject* glow = e.CreateObject("BulbGlow");
+    glow->transform().SetPosition({-1, 3.1f, 0.4f});
+    auto* s = glow->AddComponent<eng::SpriteRenderer>();
+    s->texture = "glow";
+    s->billboard = true;
+    s->additive = true;
+    s->size = {1.4f, 1.4f};
+    s->color = Color(0.55f, 0.42f, 0.25f, 1);
+
+    GameObject* cable = e.CreateObject("Cable");
+    auto* line = cable->AddComponent<eng::LineRenderer>();
+    line->width = 0.025f;
+    line->color = Color(0.05f, 0.05f, 0.05f, 1);
+    line->positions = {{-1, 4, 0.4f}, {-1, 3.4f, 0.4f}};
+
+    GameObject* loose = e.CreateObject("LooseCable");
+    auto* sag = loose->AddComponent<eng::LineRenderer>();
+    sag->width = 0.035f;
+    sag->color = Color(0.08f, 0.07f, 0.06f, 1);
+    for (int i = 0; i <= 12; ++i) {
+        const float t = static_cast<float>(i) / 12.f;
+        sag->positions.push_back({-5.5f + t * 4.5f, 3.9f - 1.1f * 4 * t * (1 - t), 2.5f + t * 1.5f});
+    }
+
+    GameObject* smoke = e.CreateObject("Smoke");
+    smoke->transform().SetPosition({3.5f, 0.1f, 5.5f});
+    auto* ps = smoke->AddComponent<eng::ParticleSystem>();
+    ps->seed = 11;
+    ps->ApplyPreset("smoke");
+
+    GameObject* sparks = e.CreateObject("Sparks");
+    sparks->transform().SetPosition({1.2f, 3.9f, 6});
+    sparks->transform().SetEulerAngles({180, 0, 0});
+    auto* sp = sparks->AddComponent<eng::ParticleSystem>();
+    sp->seed = 5;
+    sp->ApplyPreset("sparks");
+    sp->emissionRate = 18;
+
+    GameObject* aura = e.CreateObject("OrbAura");
+    aura->transform().SetPosition({2.6f, 1.2f, 4.2f});
+    auto* au = aura->AddComponent<eng::ParticleSystem>();
+    au->seed = 3;
+    au->ApplyPreset("aura");
+    au->startColor = Color(1, 0.25f, 0.15f, 0.7f);
+    au->endColor = Color(0.6f, 0.05f, 0.02f, 0);
+}
+
+}  // namespace
+
+void BuildSandboxScene() {
+    eng::Engine& e = eng::Engine::Get();
+
+    GameObject* settings = e.CreateObject("RenderSettings");
+    auto* rs = settings->AddComponent<eng::RenderSettings>();
+    rs->ambientColor = Color(0.16f, 0.17f, 0.2f);
+    rs->fogColor = Color(0.05f, 0.055f, 0.065f);
+    rs->fogStart = 2;
+    rs->fogEnd = 17;
+    rs->rim = 0.2f;
+    rs->vignette = 0.45f;
+
+    GameObject* cam = e.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, 1.65f, -6.5f});
+    cam->transform().SetEulerAngles({8, 0, 0});
+    auto* c = cam->AddComponent<eng::Camera>();
+    c->fieldOfView = 62;
+    c->farClip = 40;
+
+    BuildRoom();
+    BuildProps();
+    BuildLights();
+    BuildEffects();
+}
+
+void RegisterSandboxScene() {
+    eng::SceneManager::Register("Sandbox", [](std::string&) {
+        BuildSandboxScene();
+        return true;
+    });
+}
+
+}  // namespace tools
+
+ENG_STARTUP_HOOK("sandbox scene", tools::RegisterSandboxScene)
