@@ -88,6 +88,7 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
     }
     if (o.headless && o.frames < 0) return "--headless needs --frames N";
     if (o.headless && !o.screenshot.empty()) return "--screenshot needs a window; leave out --headless";
+    if (!o.screenshot.empty() && o.frames < 1) return "--screenshot needs --frames N (the frame to save)";
     return "";
 }
 

@@ -2,11 +2,47 @@
 
 #include <cstdio>
 
+#include "app/Boot.h"
+#include "engine/platform/Window.h"
+
 namespace app {
 
-int RunWindow(const Options&) {
-    std::fprintf(stderr, "tansy: the window is not built into this version yet; use --headless\n");
-    return 2;
+int RunWindow(const Options& options) {
+    Boot boot(options);
+    eng::WindowOptions w;
+    w.width = options.width;
+    w.height = options.height;
+    w.fullScreen = options.fullscreen;
+    w.frames = options.frames;
+    w.screenshot = options.screenshot;
+    eng::WindowedRun run(boot.engine());
+    std::string err;
+    // The window comes first, so screen metrics are real when the first scene wakes.
+    if (!run.Open(w, err)) {
+        std::fprintf(stderr, "tansy: %s\n", err.c_str());
+        return 1;
+    }
+    err = boot.Start();
+    if (!err.empty()) {
+        std::fprintf(stderr, "tansy: %s\n", err.c_str());
+        run.Close();
+        return 2;
+    }
+    int code = 0;
+    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (!run.Frame()) break;
+        if (const std::string failure = boot.RunError(); !failure.empty()) {
+            std::fprintf(stderr, "tansy: %s\n", failure.c_str());
+            code = 1;
+            break;
+        }
+    }
+    if (!options.screenshot.empty() && code == 0 && !run.lastCaptureOk()) {
+        std::fprintf(stderr, "tansy: could not write the screenshot %s\n", options.screenshot.c_str());
+        code = 1;
+    }
+    run.Close();
+    return code;
 }
 
 }  // namespace app
