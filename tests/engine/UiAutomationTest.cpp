@@ -15,6 +15,7 @@ struct ScheduleCase {
     Presses expected;     // when it parses
     std::string errorPart;  // when it does not: part of the message
 };
+void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
 
 class UiAutomationParse : public ::testing::TestWithParam<ScheduleCase> {};
 

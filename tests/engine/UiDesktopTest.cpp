@@ -24,6 +24,7 @@ struct MapCase {
     std::function<void(InputState&)> setup;
     DesktopIntent expected;
 };
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
 DesktopIntent Move(float x, float y) {
     DesktopIntent d;

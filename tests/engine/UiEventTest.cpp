@@ -193,6 +193,7 @@ struct ClickCase {
     std::function<void(eng::EventSystem&)> gesture;  // A at x 0..100, B at x 200..300, y 0..100
     int clicksA, clicksB;
 };
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 
 class UiButtonClicks : public ::testing::TestWithParam<ClickCase> {};
 

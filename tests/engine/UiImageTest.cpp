@@ -30,6 +30,7 @@ struct RadialCase {
     float coverage;                          // of the rect's area
     float minX = -1e9f, maxX = 1e9f;         // every vertex inside these
 };
+void PrintTo(const RadialCase& c, std::ostream* os) { *os << c.name; }
 
 class UiRadialFill : public ::testing::TestWithParam<RadialCase> {};
 

@@ -13,6 +13,7 @@ struct StickCase {
     float radius, deadZone;
     Vec2 expected;  // y up
 };
+void PrintTo(const StickCase& c, std::ostream* os) { *os << c.name; }
 
 class JoystickValueTable : public ::testing::TestWithParam<StickCase> {};
 

@@ -20,6 +20,7 @@ struct AnchorCase {
     Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
     Rect expected;  // y up
 };
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
 
 class AnchorTable : public ::testing::TestWithParam<AnchorCase> {};
 
@@ -53,6 +54,7 @@ struct ScaleCase {
     float match;
     float expected;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
 class CanvasScaleTable : public ::testing::TestWithParam<ScaleCase> {};
 

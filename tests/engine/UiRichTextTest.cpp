@@ -22,6 +22,7 @@ struct RichCase {
     std::string source;
     std::vector<RichRun> expected;
 };
+void PrintTo(const RichCase& c, std::ostream* os) { *os << c.name; }
 
 class RichTextTable : public ::testing::TestWithParam<RichCase> {};
 

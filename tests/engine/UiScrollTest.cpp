@@ -51,17 +51,23 @@ TEST_F(UiScroll, NormalizedPositionMovesTheContentWithinItsBounds) {
 TEST_F(UiScroll, DragScrollsAndClampsWithoutClickingTheItemUnderTheFinger) {
     ui.events().PointerDown(0, {300, 150});  // on the item
     ui.events().PointerMove(0, {300, 120});  // finger up 30 px: past the threshold
-    ui.events().PointerMove(0, {300, 30});   // and 90 more
     EXPECT_TRUE(scroll->IsDragging());
+    EXPECT_NEAR(content->anchoredPosition.y, 30, 1e-3f);
+    ui.events().PointerUp(0, {300, 120});  // the item moved along and is still under the finger
+    EXPECT_EQ(ui.events().Raycast({300, 120}), &item->gameObject());
+    EXPECT_FALSE(scroll->IsDragging());
+    EXPECT_EQ(clicks, 0);
+
+    ui.events().PointerDown(0, {300, 150});
+    ui.events().PointerMove(0, {300, 60});  // 90 more
     EXPECT_NEAR(content->anchoredPosition.y, 120, 1e-3f);
     EXPECT_NEAR(scroll->normalizedPosition().y, 1 - 120.f / 600.f, 1e-4f);
     ui.events().PointerMove(0, {300, -2000});  // far past the end
     EXPECT_NEAR(scroll->normalizedPosition().y, 0, 1e-5f);
-    ui.events().PointerUp(0, {300, -2000});
-    EXPECT_FALSE(scroll->IsDragging());
-    EXPECT_EQ(clicks, 0);
+    ui.events().PointerMove(0, {300, 5000});  // and far past the start
+    EXPECT_NEAR(scroll->normalizedPosition().y, 1, 1e-5f);
+    ui.events().PointerUp(0, {300, 5000});
     // A tap still clicks.
-    scroll->SetVerticalNormalizedPosition(1);
     ui.events().PointerDown(0, {300, 150});
     ui.events().PointerUp(0, {302, 152});
     EXPECT_EQ(clicks, 1);
