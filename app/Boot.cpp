@@ -4,6 +4,7 @@
 
 #include "engine/core/Startup.h"
 #include "engine/ui/UiAutomation.h"
+#include "tools/Sandbox.h"
 #include "engine/data/Json.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
@@ -41,6 +42,7 @@ Boot::Boot(const Options& options) : options_(options) {
     engine_->screen().width = options.width;
     engine_->screen().height = options.height;
     eng::SceneFile::InstallSceneResolver();
+    tools::RegisterSandboxScene();  // the renderer's test room, `--scene Sandbox`
 }
 
 Boot::~Boot() {

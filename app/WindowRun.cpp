@@ -30,6 +30,7 @@ int RunWindow(const Options& options) {
     }
     int code = 0;
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (!options.screenshot.empty() && frame == options.frames - 1) run.CaptureNextFrame(options.screenshot);
         if (!run.Frame()) break;
         if (const std::string failure = boot.RunError(); !failure.empty()) {
             std::fprintf(stderr, "tansy: %s\n", failure.c_str());
