@@ -36,6 +36,7 @@ public:
 private:
     friend class Physics;
     friend struct PhysicsWorld;
+    friend class KinematicCharacterMotor;
     ColliderState* state_ = nullptr;
     bool characterCapsule_ = false;  // set by the character motor: moves, fires triggers
 };

@@ -139,7 +139,8 @@ void PhysicsWorld::Place(ColliderState& s) {
     s.isTrigger = c.isTrigger;
     s.layer = c.gameObject().layer();
     s.attachedTo = rb;
-    s.mobile = rb != nullptr || c.characterCapsule_;
+    s.character = c.characterCapsule_;
+    s.mobile = rb != nullptr || s.character;
     if (!s.shape || !(MakeShapeKey(c) == s.key)) RebuildShape(s);
     if (!s.isTrigger && rb && rb->state_) {
         s.body = rb->state_;
@@ -339,7 +340,7 @@ void PhysicsWorld::Sync() {
         const uint64_t cc = c.transform().changeCount();
         const bool moved = s.object ? cc != s.seenChange : (s.body && RelativeChange(s) != s.seenRelative);
         const bool rbMoved = s.body && cc != s.seenChange;
-        bool replace = c.isTrigger != s.isTrigger || c.gameObject().layer() != s.layer;
+        bool replace = c.isTrigger != s.isTrigger || c.gameObject().layer() != s.layer || c.characterCapsule_ != s.character;
         // Re-parenting shows as a change; see whether the owning body changed with it.
         if (!replace && (moved || rbMoved)) replace = c.attachedRigidbody() != s.attachedTo;
         s.seenChange = cc;

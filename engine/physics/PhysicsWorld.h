@@ -39,6 +39,7 @@ struct ColliderState {
     // A collider with a body, or a character capsule. Two colliders that are neither (both
     // sit still unless code moves them) never make trigger events together.
     bool mobile = false;
+    bool character = false;
     int layer = 0;
     // Standalone: its own collision object (static, moved by code, or any trigger).
     std::unique_ptr<btCollisionObject> object;
