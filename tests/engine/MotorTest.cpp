@@ -180,7 +180,9 @@ TEST_P(MotorSteps, ClimbsOnlyUpToTheMaxStepHeight) {
         EXPECT_GT(Pos().z, 2.5f);
         EXPECT_NEAR(Pos().y, c.height + 0.01f, 0.02f);
         EXPECT_TRUE(Grounded());
-        if (c.reportsStep) EXPECT_GT(ctl.stepsClimbed, 0);
+        if (c.reportsStep) {
+            EXPECT_GT(ctl.stepsClimbed, 0);
+        }
     } else {
         EXPECT_EQ(ctl.stepsClimbed, 0);
         EXPECT_LT(Pos().z, 2.f);
