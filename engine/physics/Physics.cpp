@@ -88,6 +88,9 @@ struct CastQuery : btCollisionWorld::ConvexResultCallback {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         const ColliderState* leaf = PhysicsWorld::LeafOf(r.m_hitCollisionObject, child);
         if (!leaf || !f.Accept(*leaf)) return m_closestHitFraction;
+        // Bullet reports a cast that starts inside a shape as a hit at 0; we leave such
+        // shapes out, so a camera's check sphere starting in the player's head sees past it.
+        if (r.m_hitFraction <= 0) return m_closestHitFraction;
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hit = MakeHit(*leaf, ToVec(r.m_hitPointLocal), ToVec(n), r.m_hitFraction * length);

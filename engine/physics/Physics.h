@@ -55,7 +55,7 @@ public:
     // Every hit along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                               int layerMask = ~0, QueryTriggers triggers = QueryTriggers::Ignore);
-    // Shapes that start inside a collider do not hit it.
+    // A cast that starts inside (or touching) a collider does not hit that collider.
     static bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
                            float maxDistance = kInfinity, int layerMask = ~0,
                            QueryTriggers triggers = QueryTriggers::Ignore, const ColliderFilter& filter = {});
