@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include <limits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -240,6 +241,23 @@ GameObject* EventSystem::HoverTarget(int id) const {
     return it == pointers_.end() ? nullptr : it->second.hover.Get();
 }
 
+// Small finger ids are the pointer ids; the platform's wide ones (some devices number
+// fingers with 64-bit values) get ids of their own so they never meet the mouse's -1.
+int EventSystem::TouchPointer(long fingerId, bool last) {
+    if (fingerId >= 0 && fingerId < (1L << 30)) return static_cast<int>(fingerId);
+    auto it = wideFingers_.find(fingerId);
+    int id;
+    if (it != wideFingers_.end()) {
+        id = it->second;
+    } else {
+        id = nextWideFinger_;
+        nextWideFinger_ = nextWideFinger_ == std::numeric_limits<int>::max() ? (1 << 30) : nextWideFinger_ + 1;
+        wideFingers_[fingerId] = id;
+    }
+    if (last) wideFingers_.erase(fingerId);
+    return id;
+}
+
 void EventSystem::ProcessInput(const InputState& s) {
     Batch batch(*this);
     const auto left = static_cast<size_t>(MouseButton::Left);
@@ -253,7 +271,8 @@ void EventSystem::ProcessInput(const InputState& s) {
         else if (!s.mouse[left] && s.mousePrev[left]) PointerUp(kMousePointer, s.mousePosition);
     }
     for (const Touch& t : s.touches) {
-        const int id = static_cast<int>(t.fingerId);
+        const bool last = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        const int id = TouchPointer(t.fingerId, last);
         switch (t.phase) {
             case TouchPhase::Began: PointerDown(id, t.position); break;
             case TouchPhase::Moved: PointerMove(id, t.position); break;

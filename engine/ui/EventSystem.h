@@ -67,8 +67,11 @@ private:
     void UpdateHover(int id, Pointer& p, GameObject* hit);
     void Release(int id, Vec2 position, bool allowClick);
     PointerEventData Data(int id, const Pointer& p, Vec2 delta, GameObject* hit) const;
+    int TouchPointer(long fingerId, bool last);
 
     std::map<int, Pointer> pointers_;
+    std::map<long, int> wideFingers_;  // finger ids outside int's positive range
+    int nextWideFinger_ = 1 << 30;
     int depth_ = 0;
 };
 

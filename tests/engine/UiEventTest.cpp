@@ -172,6 +172,22 @@ TEST_F(UiEvents, TouchesFromInputAreRoutedByFingerId) {
                            "A:Up(7)", "A:Click(7)", "A:Exit(7)"}));
 }
 
+TEST_F(UiEvents, WideFingerIdsNeverPoseAsTheMouse) {
+    auto* a = ui.Box("A", 0, 0, 100, 100);
+    Rec(a);
+    auto& touches = eng::Input::State().touches;
+    const long wide = 0xFFFFFFFFL;  // truncates to -1, the mouse's id
+    touches = {{wide, {50, 50}, {}, eng::TouchPhase::Began}};
+    ui.w.Step();
+    touches[0].phase = eng::TouchPhase::Ended;
+    ui.w.Step();
+    const Log got = Take();
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[1], "A:Down(1073741824)");
+    EXPECT_EQ(got[3], "A:Click(1073741824)");
+    EXPECT_EQ(ui.events().HoverTarget(eng::EventSystem::kMousePointer), nullptr);
+}
+
 TEST_F(UiEvents, CapturedMouseIsNoPointer) {
     auto* a = ui.Box("A", 0, 0, 100, 100);
     Rec(a);
