@@ -1,0 +1,75 @@
+#pragma once
+// The scene's navigation mesh and its agents, as an engine subsystem (NavMesh::Get()). The
+// mesh is built from the static, solid colliders of the scene (boxes and mesh primitives
+// without a rigid body, on layers not in ignoredLayers) when a scene that asks for navigation
+// loads (it holds a NavMeshSurface or a NavMeshAgent), on the first SetDestination, or when
+// Build() is called. A level whose mesh cannot be built says so in one error line.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/nav/NavBackend.h"
+
+namespace eng {
+
+class NavMeshAgent;
+class IDebugLineSink;
+
+struct NavMeshHit {
+    Vec3 position{0, 0, 0};
+    float distance = 0;
+    bool hit = false;
+};
+
+enum class NavMeshPathStatus { Complete, Partial, Invalid };
+
+struct NavMeshPath {
+    std::vector<Vec3> corners;
+    NavMeshPathStatus status = NavMeshPathStatus::Invalid;
+};
+
+class NavMesh final : public Subsystem {
+public:
+    NavMesh();
+    ~NavMesh() override;
+    static NavMesh& Get();
+    static NavMesh* TryGet();
+
+    NavBuildSettings settings;
+    int ignoredLayers = 0;  // bit per layer whose colliders are not walked on
+
+    // Builds from the active scene's colliders. False (with the error logged) when nothing
+    // walkable comes out.
+    bool Build();
+    bool IsBuilt() const;
+    void Clear();
+    // Another path-finding library behind the same calls; drops the current mesh.
+    void SetBackend(std::unique_ptr<INavBackend> backend);
+    INavBackend& backend() { return *backend_; }
+
+    static bool SamplePosition(const Vec3& source, NavMeshHit& hit, float maxDistance);
+    static bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path);
+
+    // Polygon outlines of the mesh, for the developer overlay.
+    void DrawPolygons(IDebugLineSink& sink) const;
+
+    void FixedStep(float dt) override;
+    void SceneLoaded(Scene& scene) override;
+    void SceneUnloading(Scene& scene) override;
+    int Order() const override { return 10; }  // after physics
+
+    // For agents.
+    void Register(NavMeshAgent* agent);
+    void Unregister(NavMeshAgent* agent);
+    // A lazy build for the first SetDestination; tried once per scene.
+    bool EnsureBuilt();
+
+private:
+    std::unique_ptr<INavBackend> backend_;
+    std::vector<NavMeshAgent*> agents_;
+    bool triedBuild_ = false;
+};
+
+}  // namespace eng
