@@ -1,0 +1,85 @@
+#pragma once
+// The voices that sound right now and the sum of them. Mix runs on the device's audio thread
+// while the game starts and stops voices, so every call takes the one lock; each holds it
+// only briefly. Ended voices are dropped by Collect on the game thread, so a clip is never
+// freed on the audio thread.
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace eng {
+
+class AudioMixer {
+public:
+    using VoiceId = uint64_t;
+
+    struct Meter {
+        float peak = 0;  // largest |sample| of the last mixed block
+        float rms = 0;
+    };
+
+    explicit AudioMixer(int sampleRate = AudioClip::kDefaultSampleRate);
+    int sampleRate() const { return sampleRate_; }
+
+    // A new voice from the clip's start (or `startSeconds` into it). `scale` stays with the
+    // voice; the owner's gain and pitch come from SetOwner. A held voice is skipped by
+    // Advance until ReleaseHeld (a sound started during a headless frame starts with the next).
+    VoiceId Start(AudioClipPtr clip, uint64_t owner, float scale, float gain, float pitch, bool loop,
+                  double startSeconds = 0, bool held = false);
+    void Stop(VoiceId id);
+    void StopOwner(uint64_t owner);
+    void SetOwnerPaused(uint64_t owner, bool paused);
+    void SetOwner(uint64_t owner, float gain, float pitch);
+    void SetLoop(VoiceId id, bool loop);
+    void Seek(VoiceId id, double seconds);
+
+    // Started and neither ended nor stopped; a paused voice counts.
+    bool IsActive(VoiceId id) const;
+    bool IsPaused(VoiceId id) const;
+    double Position(VoiceId id) const;  // seconds into its clip; 0 for a voice that is gone
+    int ActiveVoices() const;
+
+    void SetMasterVolume(float volume);  // clamped to 0..1
+    float masterVolume() const;
+
+    // Overwrites `frames` interleaved stereo frames with the sum of every sounding voice,
+    // clamped to -1..1, and moves the voices on. Safe on the audio thread.
+    void Mix(float* out, int frames);
+    // Moves the voices on by `frames` without a device, mixing into a scratch block so the
+    // meter reads as it would in the game. Game thread only.
+    void Advance(int64_t frames);
+    void ReleaseHeld();
+    Meter LastMeter() const;
+    void Collect();
+
+private:
+    struct Voice {
+        VoiceId id = 0;
+        uint64_t owner = 0;
+        AudioClipPtr clip;
+        double position = 0;  // frames into the clip
+        float scale = 1;
+        float gain = 1;
+        float pitch = 1;
+        bool loop = false;
+        bool paused = false;
+        bool held = false;
+        bool ended = false;
+    };
+    Voice* FindLocked(VoiceId id);
+    const Voice* FindLocked(VoiceId id) const;
+    Meter MixLocked(float* out, int frames, bool skipHeld);
+    static void MixVoice(Voice& v, float* out, int frames, float gain, double step);
+
+    const int sampleRate_;
+    mutable std::mutex mutex_;
+    std::vector<Voice> voices_;
+    VoiceId nextId_ = 1;
+    float master_ = 1;
+    Meter meter_;
+    std::vector<float> scratch_;
+};
+
+}  // namespace eng
