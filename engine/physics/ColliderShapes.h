@@ -26,6 +26,9 @@ struct ShapeKey {
 };
 
 ShapeKey MakeShapeKey(const Collider& c);
+// MakeShapeKey(c) == key, without building one; `scale` stands for the transform's, which
+// only changes along with its change count.
+bool SameShape(const Collider& c, const ShapeKey& key, const Vec3& scale);
 
 // Where a collider's shape sits in the world: the transform's pose moved by the scaled centre.
 struct ShapePose {

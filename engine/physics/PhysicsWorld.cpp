@@ -349,7 +349,7 @@ void PhysicsWorld::Sync() {
             Place(s);
             continue;
         }
-        const bool reshape = !(MakeShapeKey(c) == s.key);
+        const bool reshape = !SameShape(c, s.key, (moved || rbMoved) ? c.transform().lossyScale() : s.key.scale);
         if (s.object) {
             if (!moved && !reshape) continue;
             btVector3 mn, mx;
@@ -392,6 +392,19 @@ void PhysicsWorld::Sync() {
     }
 }
 
+void PhysicsWorld::FollowBodies() {
+    // Triggers on a body that the step just moved go with it before overlaps are looked for.
+    for (auto& sp : colliders) {
+        ColliderState& s = *sp;
+        if (!s.object || !s.attachedTo || !s.attachedTo->state_ || !s.attachedTo->state_->Dynamic()) continue;
+        const uint64_t cc = s.collider->transform().changeCount();
+        if (cc == s.seenChange) continue;
+        s.seenChange = cc;
+        s.object->setWorldTransform(TargetPose(s));
+        world.updateSingleAabb(s.object.get());
+    }
+}
+
 void PhysicsWorld::WriteBackBodies() {
     for (auto& bp : bodies) {
         RigidbodyState& b = *bp;
@@ -416,7 +429,7 @@ void PhysicsWorld::Step(float dt) {
     for (auto& b : bodies) b->preStepVelocity = b->body->getLinearVelocity();
     world.stepSimulation(dt, 0, dt);
     WriteBackBodies();
-    Sync();  // triggers on moving bodies follow them
+    FollowBodies();
     FindTriggerPairs();
     FindContacts();
     Deliver();

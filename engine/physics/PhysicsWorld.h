@@ -112,6 +112,7 @@ struct PhysicsWorld {
     void Sync();
     void Step(float dt);
     void WriteBackBodies();
+    void FollowBodies();
     void FindTriggerPairs();
     void FindContacts();
     void Deliver();

@@ -211,6 +211,22 @@ TEST_F(PhysicsFixture, ChildColliderOfBodyAlsoTellsTheBodyObject) {
     EXPECT_EQ(Take(), (Events{"zone enter lid", "lid enter zone", "crate enter zone"}));
 }
 
+TEST_F(PhysicsFixture, TriggerOnAFallingBodyGoesWithIt) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* crate = Box("crate", {0, 4, 0}, {1, 1, 1});
+    crate->AddComponent<eng::Rigidbody>();
+    auto* sensor = Ball("sensor", {0, 3.4f, 0}, 0.2f, true);  // just under the crate
+    sensor->transform().SetParent(&crate->transform());
+    Log(crate);
+    w.Run(2.0);
+    Vec3 mn, mx;
+    sensor->GetComponent<eng::Collider>()->GetWorldBounds(mn, mx);
+    EXPECT_NEAR(0.5f * (mn.y + mx.y), crate->transform().position().y - 0.6f, 0.01f);
+    const Events seen = Take();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "crate enter floor"), 1) << "the body hears its sensor's enter";
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "crate hit floor"), 1);
+}
+
 struct ExitCase {
     const char* name;
     std::function<void(test::TestWorld&, eng::GameObject* zone, eng::GameObject* visitor)> act;
