@@ -144,5 +144,3 @@ void NavMeshBuild60m(benchmark::State& state) {
 BENCHMARK(NavMeshBuild60m)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
