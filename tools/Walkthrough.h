@@ -1,0 +1,112 @@
+#pragma once
+// The walkthrough bot: plays a chapter headlessly through the player's own input path —
+// joystick values, camera drag on the drag area, presses of the on-screen hand buttons and of
+// the keypad — following a walkthrough file that sits beside the chapter's scene file
+// ("_Game/Scenes/Chapter 1" -> assets/scenes/_Game/Scenes/Chapter 1.walk.json).
+//
+//   { "controls": { "joystick": "Joystick", "dragArea": "DragArea" },
+//     "steps": [
+//       { "do": "goto",  "target": "Quest1/Lever", "within": 1.5, "timeout": 30 },
+//       { "do": "look",  "target": "Quest1/Switch" },
+//       { "do": "press", "button": "RightHandButton" },
+//       { "do": "wait",  "seconds": 1.5 },
+//       { "do": "quest", "reached": 1, "timeout": 10 },
+//       { "do": "code" },
+//       { "do": "move",  "joystick": [0, 1], "seconds": 2 } ] }
+//
+// Steering follows the nav mesh; aiming measures how far one dragged pixel turns the camera
+// and closes the angle from there; the door code is read off the code display's colours and
+// matched to the keypad's button colours, as a player would.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/data/Json.h"
+
+namespace eng {
+class GameObject;
+class Transform;
+}  // namespace eng
+
+namespace tools {
+
+struct WalkStep {
+    std::string kind;  // goto look press hold wait quest code move
+    std::string target;
+    float within = 1.2f;
+    float seconds = 0;
+    float timeout = 30;
+    int quest = 0;
+    eng::Vec2 joystick{0, 0};
+    std::string Describe(size_t index) const;
+};
+
+struct WalkScript {
+    std::string joystick = "Joystick";
+    std::string dragArea = "DragArea";
+    std::vector<WalkStep> steps;
+};
+
+// Reads a walkthrough file; "" or the error naming the file and step.
+std::string ParseWalkScript(const eng::Json& doc, const std::string& label, WalkScript& out);
+std::string WalkScriptPath(const std::string& sceneName);
+
+// What the bot needs to know of the game, kept apart so the bot itself stays generic.
+struct WalkGame {
+    std::function<int()> currentQuest;
+    std::function<bool()> finished;                      // the win panel is open
+    std::function<eng::Transform*()> player;             // the body that walks
+    std::function<std::vector<eng::Color>()> shownCode;  // colours on the code display
+    std::function<std::vector<eng::GameObject*>()> keypad;  // keypad buttons, index order
+};
+
+class WalkthroughBot final : public eng::Subsystem {
+public:
+    WalkthroughBot(WalkScript script, WalkGame game);
+    void Input() override;
+    int Order() const override { return -50; }  // before the UI reads its pointers
+
+    bool done() const { return done_; }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+
+private:
+    void Begin();
+    bool Run(float dt);  // true when the current step is over
+    bool Goto(const WalkStep& s, float dt);
+    bool Look(const eng::Vec3& point, float toleranceDeg);
+    bool EnterCode();
+    void PressDown(eng::GameObject& button);
+    void ReleasePressed();
+    void SetJoystick(eng::Vec2 v);
+    eng::GameObject* FindNamed(const std::string& path) const;
+    eng::Transform* Camera() const;
+
+    WalkScript script_;
+    WalkGame game_;
+    size_t step_ = 0;
+    double stepStart_ = 0;
+    bool begun_ = false;
+    bool done_ = false;
+    std::string error_;
+    int lastQuest_ = -1;
+    // aiming: degrees of yaw and pitch per dragged pixel, measured on first use
+    float yawPerPx_ = 0, pitchPerPx_ = 0;
+    int calibrate_ = 0;
+    eng::Vec2 calibStart_{};
+    // pressing
+    int pressedPointer_ = 0;
+    eng::Vec2 pressedAt_{};
+    float holdLeft_ = 0;
+    int codeIndex_ = 0;
+    float codeDelay_ = 0;
+    float stuck_ = 0;
+    eng::Vec3 lastPos_{};
+};
+
+// `tansy walk SCENE [--data-dir DIR]`: plays the chapter; 0 when the win panel opens.
+int RunWalk(const std::vector<std::string>& args);
+
+}  // namespace tools
