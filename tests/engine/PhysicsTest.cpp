@@ -9,6 +9,7 @@
 #include "engine/physics/DebugDraw.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/data/TypeRegistry.h"
 
 using eng::Vec3;
 
@@ -304,10 +305,17 @@ TEST_F(PhysicsFixture, HandlersMayDestroyAndDisableDuringDelivery) {
     EXPECT_EQ(eng::Engine::Get().Find("a"), nullptr);
 }
 
-TEST_F(PhysicsFixture, FastSmallTriggerCannotSkipAThinButton) {
+struct FastCase {
+    const char* name;
+    bool handIsTrigger;
+};
+
+class PhysicsFastHand : public PhysicsFixture, public ::testing::WithParamInterface<FastCase> {};
+
+TEST_P(PhysicsFastHand, CannotSkipAThinButton) {
     // A 2 cm button and a 10 cm hand moving 30 units/s: 0.5 a step, never overlapping at a step's end.
     auto* button = Box("button", {0, 0, 0}, {0.3f, 0.3f, 0.02f}, true);
-    auto* hand = Ball("hand", {0, 0, -1.25f}, 0.1f, true);
+    auto* hand = Ball("hand", {0, 0, -1.25f}, 0.1f, GetParam().handIsTrigger);
     hand->AddComponent<eng::Rigidbody>()->isKinematic = true;
     Log(button);
     Log(hand);
@@ -328,6 +336,10 @@ TEST_F(PhysicsFixture, FastSmallTriggerCannotSkipAThinButton) {
     }
     EXPECT_TRUE(Take().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsFastHand,
+                         ::testing::Values(FastCase{"TriggerHand", true}, FastCase{"SolidHand", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------- bodies
 
@@ -467,6 +479,65 @@ TEST_F(PhysicsFixture, MeshPrimitivesCollideWhereTheyShow) {
     ASSERT_TRUE(eng::Physics::Raycast({20, 0, -5}, {0, 0, 1}, hit, 10.f));
     EXPECT_NEAR(hit.point.z, -0.5f, 0.02f);
     EXPECT_FALSE(eng::Physics::Raycast({20.45f, 0, -5}, {0, 0, 1}, hit, 4.7f)) << "round, not a box";
+}
+
+struct CapsuleCase {
+    const char* name;
+    int direction;
+    Vec3 rayDirection;
+};
+
+class PhysicsCapsuleAxis : public PhysicsFixture, public ::testing::WithParamInterface<CapsuleCase> {};
+
+TEST_P(PhysicsCapsuleAxis, LongSideFollowsTheDirection) {
+    auto* go = w.Create("pill");
+    auto* cap = go->AddComponent<eng::CapsuleCollider>();
+    cap->radius = 0.5f;
+    cap->height = 4.f;
+    cap->direction = GetParam().direction;
+    w.Step();
+    const Vec3 d = GetParam().rayDirection;
+    eng::RaycastHit hit;
+    for (int axis = 0; axis < 3; ++axis) {
+        Vec3 dir(0);
+        dir[axis] = 1;
+        ASSERT_TRUE(eng::Physics::Raycast(-10.f * dir, dir, hit, 20.f));
+        const float expected = dir == d ? 10.f - 2.f : 10.f - 0.5f;
+        EXPECT_NEAR(hit.distance, expected, 5e-3) << "axis " << axis;  // rays on round shapes are good to millimetres
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsCapsuleAxis,
+                         ::testing::Values(CapsuleCase{"X", 0, {1, 0, 0}}, CapsuleCase{"Y", 1, {0, 1, 0}},
+                                           CapsuleCase{"Z", 2, {0, 0, 1}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PhysicsFixture, SceneFieldsFillTheComponents) {
+    // As a scene file would: by registered name, base-class fields included.
+    auto fill = [&](const char* type, const char* json) {
+        const eng::TypeInfo* info = eng::TypeRegistry::Find(type);
+        EXPECT_NE(info, nullptr) << type;
+        auto* go = w.Create(type);
+        auto* c = go->AddComponentInstance(info->create(), info->name);
+        eng::ReadFields(*info->fields, c, eng::ParseJson(json), nullptr, type);
+        return c;
+    };
+    auto* mesh = static_cast<eng::MeshCollider*>(
+        fill("MeshCollider", R"({"primitive":"ramp","size":[1,2,3],"isTrigger":true,"center":[0,1,0]})"));
+    EXPECT_EQ(mesh->primitive, "ramp");
+    EXPECT_EQ(mesh->size, Vec3(1, 2, 3));
+    EXPECT_TRUE(mesh->isTrigger);
+    EXPECT_EQ(mesh->center, Vec3(0, 1, 0));
+    auto* cap = static_cast<eng::CapsuleCollider*>(fill("CapsuleCollider", R"({"radius":0.3,"height":1.5,"direction":2})"));
+    EXPECT_FLOAT_EQ(cap->height, 1.5f);
+    EXPECT_EQ(cap->direction, 2);
+    auto* rb = static_cast<eng::Rigidbody*>(fill("Rigidbody", R"({"mass":4,"isKinematic":true,"constraints":126})"));
+    EXPECT_FLOAT_EQ(rb->mass, 4.f);
+    EXPECT_TRUE(rb->isKinematic);
+    EXPECT_EQ(rb->constraints, eng::kFreezeAll);
+    for (const char* type : {"BoxCollider", "SphereCollider", "KinematicCharacterMotor", "CharacterCamera",
+                             "NavMeshAgent", "NavMeshSurface"})
+        EXPECT_NE(eng::TypeRegistry::Find(type), nullptr) << type;
 }
 
 TEST_F(PhysicsFixture, UnknownPrimitiveIsABoxWithAnError) {
