@@ -56,8 +56,9 @@ protected:
     }
     std::vector<std::string> Take() { return std::exchange(events, {}); }
 
-    test::TestWorld w;
+    // Declared first so it outlives the world: tearing the world down still tells exits.
     std::vector<std::string> events;
+    test::TestWorld w;
 };
 
 using Events = std::vector<std::string>;
