@@ -1,0 +1,58 @@
+#include "game/interaction/MachinePainter.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Tween.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "game/interaction/GreenHand.h"
+#include "game/interaction/Machine3D.h"
+#include "game/ui/SoundManager.h"
+
+namespace {
+void PlaySfx(AudioKey key) {
+    if (SoundManager::Instance) SoundManager::Instance->Play_SFXAudio(key);
+}
+}  // namespace
+
+void MachinePainter::Describe(eng::TypeBuilder<MachinePainter>& t) {
+    t.Inherit<Machine>()
+        .Field("endPos", &MachinePainter::endPos)
+        .Field("smokePaint", &MachinePainter::smokePaint)
+        .Field("hand", &MachinePainter::hand);
+}
+
+void MachinePainter::Start() {
+    if (smokePaint) smokePaint->SetActive(false);
+}
+
+void MachinePainter::OnTriggerEnter(eng::Collider& other) {
+    if (!other.CompareTag(Machine3D::kProductTag)) return;
+    other.transform().SetParent(&transform());
+    hand = &other.gameObject();
+}
+
+void MachinePainter::Product() {
+    if (!hasMaterial || !isActive || !hand) return;
+    PlaySfx(AudioKey::Spray);
+    if (smokePaint) smokePaint->SetActive(true);
+    StartRoutine(PaintIE());
+}
+
+eng::Routine MachinePainter::PaintIE() {
+    co_await eng::Seconds{2.f};
+    if (smokePaint) smokePaint->SetActive(false);
+    // The hand may have been taken away during the spray.
+    if (hand) {
+        if (GreenHand* green = hand->GetComponent<GreenHand>())
+            green->Paint();
+        else
+            eng::Log::Errorf("MachinePainter '{}': the hand '{}' has no GreenHand to paint", name(), hand->name());
+        if (endPos)
+            eng::Tween::Move(&hand->transform(), endPos->position(), 1.f);
+        else
+            eng::Log::Errorf("MachinePainter '{}' has no endPos", name());
+    }
+    hasMaterial = false;
+}
+
+ENG_REGISTER_COMPONENT(MachinePainter)
