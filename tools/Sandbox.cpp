@@ -14,6 +14,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/SpritePainter.h"
+#include "engine/ui/SpriteSheet.h"
+#include "engine/ui/Text.h"
 
 namespace tools {
 
@@ -22,6 +29,10 @@ namespace {
 using eng::Color;
 using eng::GameObject;
 using eng::Vec3;
+
+// The hanging bulb hangs just in front of the crates, so their faces towards the camera
+// catch its light.
+constexpr float kBulbZ = -0.7f;
 
 GameObject* Prop(const std::string& name, const std::string& shape, const Vec3& pos, const Vec3& size, const std::string& material,
                  const Vec3& euler = {0, 0, 0}) {
@@ -76,39 +87,39 @@ void BuildProps() {
     Prop("OrbStand", "cylinder", {2.6f, 0.45f, 4.2f}, {0.5f, 0.9f, 0.5f}, "dark_metal");
     Prop("Orb", "sphere", {2.6f, 1.2f, 4.2f}, {0.5f, 0.5f, 0.5f}, "glow_red");
     Prop("ExitSign", "box", {-2.5f, 3.2f, 8.95f}, {1.2f, 0.4f, 0.1f}, "glow_green");
-    Prop("Bulb", "sphere", {-1, 3.2f, 0.4f}, {0.14f, 0.18f, 0.14f}, "bulb_warm");
-    Prop("Lampshade", "cone", {-1, 3.38f, 0.4f}, {0.5f, 0.25f, 0.5f}, "dark_metal");
+    Prop("Bulb", "sphere", {-1, 3.2f, kBulbZ}, {0.14f, 0.18f, 0.14f}, "bulb_warm");
+    Prop("Lampshade", "cone", {-1, 3.38f, kBulbZ}, {0.5f, 0.25f, 0.5f}, "dark_metal");
 }
 
 void BuildLights() {
     using eng::LightKind;
-    AddLight("BulbLight", LightKind::Point, {-1, 3.0f, 0.4f}, Color(1, 0.8f, 0.55f), 2.6f, 8);
+    AddLight("BulbLight", LightKind::Point, {-1, 3.0f, kBulbZ}, Color(1, 0.8f, 0.55f), 3, 7);
     AddLight("OrbLight", LightKind::Point, {2.6f, 1.3f, 3.8f}, Color(1, 0.15f, 0.1f), 2.2f, 4);
     AddLight("ExitLight", LightKind::Point, {-2.5f, 3.0f, 8.4f}, Color(0.2f, 1, 0.35f), 1.4f, 4);
     // A cold spot from a hole in the ceiling onto the back of the room.
     auto* spot = AddLight("CeilingSpot", LightKind::Spot, {1.2f, 3.9f, 6}, Color(0.55f, 0.7f, 1), 3.5f, 7, {90, 0, 0});
     spot->spotAngle = 50;
     // A dim fill so the near floor is not pure black.
-    AddLight("Fill", LightKind::Directional, {0, 4, 0}, Color(0.35f, 0.4f, 0.55f), 0.08f, 0, {50, 30, 0});
+    AddLight("Fill", LightKind::Directional, {0, 4, 0}, Color(0.35f, 0.4f, 0.55f), 0.05f, 0, {50, 30, 0});
 }
 
 void BuildEffects() {
     eng::Engine& e = eng::Engine::Get();
 
     GameObject* glow = e.CreateObject("BulbGlow");
-    glow->transform().SetPosition({-1, 3.1f, 0.4f});
+    glow->transform().SetPosition({-1, 3.1f, kBulbZ});
     auto* s = glow->AddComponent<eng::SpriteRenderer>();
     s->texture = "glow";
     s->billboard = true;
     s->additive = true;
-    s->size = {1.4f, 1.4f};
-    s->color = Color(0.55f, 0.42f, 0.25f, 1);
+    s->size = {1.1f, 1.1f};
+    s->color = Color(0.5f, 0.38f, 0.22f, 1);
 
     GameObject* cable = e.CreateObject("Cable");
     auto* line = cable->AddComponent<eng::LineRenderer>();
     line->width = 0.025f;
     line->color = Color(0.05f, 0.05f, 0.05f, 1);
-    line->positions = {{-1, 4, 0.4f}, {-1, 3.4f, 0.4f}};
+    line->positions = {{-1, 4, kBulbZ}, {-1, 3.4f, kBulbZ}};
 
     GameObject* loose = e.CreateObject("LooseCable");
     auto* sag = loose->AddComponent<eng::LineRenderer>();
@@ -142,6 +153,80 @@ void BuildEffects() {
     au->endColor = Color(0.6f, 0.05f, 0.02f, 0);
 }
 
+eng::Sprite Painted(const char* name, int w, int h, void (*paint)(eng::Texture&)) {
+    auto tex = eng::Texture::Create(w, h, name);
+    paint(*tex);
+    return eng::Sprite::Of(tex, name);
+}
+
+template <typename G>
+G* UiElement(const std::string& name, eng::Transform* parent, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size) {
+    auto* rt = eng::RectTransform::Create(name, parent);
+    rt->Place(anchor, pos, size);
+    return rt->gameObject().template AddComponent<G>();
+}
+
+// The on-screen controls of the phone version over the room: an action button, a quest line
+// with coloured words and an icon, a half-spent hold timer and the movement stick.
+void BuildUi() {
+    using eng::Vec2;
+    eng::Canvas* canvas = eng::Canvas::Create("HUD");
+    eng::Transform* root = &canvas->transform();
+
+    const eng::Sprite disc = Painted("disc", 128, 128, [](eng::Texture& t) {
+        eng::SpritePainter::FillCircle(t, {64, 64}, 62, {1, 1, 1, 1});
+    });
+    const eng::Sprite ring = Painted("ring", 128, 128, [](eng::Texture& t) {
+        eng::SpritePainter::Ring(t, {64, 64}, 58, 6, {1, 1, 1, 1});
+    });
+    const eng::Sprite pill = Painted("pill", 256, 96, [](eng::Texture& t) {
+        eng::SpritePainter::RoundedRect(t, {2, 2, 252, 92}, 40, {1, 1, 1, 1});
+    });
+    const eng::Sprite star = Painted("star", 64, 64, [](eng::Texture& t) {
+        eng::SpritePainter::Star(t, {32, 32}, 5, 30, 13, {1, 0.85f, 0.3f, 1});
+    });
+
+    // Action button, bottom right.
+    auto* button = UiElement<eng::Image>("UseButton", root, {1, 0}, {-120, 120}, {300, 110});
+    button->sprite = pill;
+    button->color = Color(0.85f, 0.22f, 0.12f, 0.95f);
+    button->gameObject().AddComponent<eng::Button>();
+    auto* label = UiElement<eng::Text>("Label", &button->transform(), {0.5f, 0.5f}, {0, 0}, {200, 80});
+    label->text = "USE";
+    label->fontSize = 46;
+    label->alignment = eng::TextAnchor::MiddleCenter;
+    label->color = Color(1, 0.95f, 0.9f, 1);
+
+    // Quest line, top left, with a star icon from its own sheet.
+    auto* quest = UiElement<eng::Text>("Quest", root, {0, 1}, {60, -50}, {1100, 70});
+    quest->fontSize = 44;
+    quest->text = "Find the <color=#ff5040>red key</color> and reach the <color=#50ff80>exit</color> <sprite=0>";
+    quest->color = Color(0.92f, 0.9f, 0.85f, 1);
+    auto sheet = std::make_shared<eng::SpriteSheet>();
+    sheet->Add(star);
+    quest->spriteSheet = sheet;
+
+    // A hold-to-use timer, half gone, top right.
+    auto* timerBack = UiElement<eng::Image>("TimerBack", root, {1, 1}, {-80, -60}, {150, 150});
+    timerBack->sprite = ring;
+    timerBack->color = Color(1, 1, 1, 0.25f);
+    auto* timer = UiElement<eng::Image>("Timer", root, {1, 1}, {-80, -60}, {150, 150});
+    timer->sprite = disc;
+    timer->color = Color(0.95f, 0.75f, 0.2f, 0.85f);
+    timer->fillMethod = eng::FillMethod::Radial360;
+    timer->fillAmount = 0.5f;
+
+    // Movement stick, bottom left.
+    auto* stickBack = UiElement<eng::Image>("Stick", root, {0, 0}, {120, 120}, {260, 260});
+    stickBack->sprite = ring;
+    stickBack->color = Color(1, 1, 1, 0.45f);
+    auto* knob = UiElement<eng::Image>("Knob", &stickBack->transform(), {0.5f, 0.5f}, {0, 0}, {110, 110});
+    knob->sprite = disc;
+    knob->color = Color(1, 1, 1, 0.6f);
+    auto* stick = stickBack->gameObject().AddComponent<eng::Joystick>();
+    stick->handle = knob->rectTransform();
+}
+
 }  // namespace
 
 void BuildSandboxScene() {
@@ -149,12 +234,12 @@ void BuildSandboxScene() {
 
     GameObject* settings = e.CreateObject("RenderSettings");
     auto* rs = settings->AddComponent<eng::RenderSettings>();
-    rs->ambientColor = Color(0.16f, 0.17f, 0.2f);
-    rs->fogColor = Color(0.05f, 0.055f, 0.065f);
-    rs->fogStart = 2;
-    rs->fogEnd = 17;
-    rs->rim = 0.2f;
-    rs->vignette = 0.45f;
+    rs->ambientColor = Color(0.11f, 0.12f, 0.15f);
+    rs->fogColor = Color(0.065f, 0.075f, 0.085f);
+    rs->fogStart = 1.5f;
+    rs->fogEnd = 18;
+    rs->rim = 0.25f;
+    rs->vignette = 0.55f;
 
     GameObject* cam = e.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
@@ -168,6 +253,7 @@ void BuildSandboxScene() {
     BuildProps();
     BuildLights();
     BuildEffects();
+    BuildUi();
 }
 
 void RegisterSandboxScene() {

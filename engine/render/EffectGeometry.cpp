@@ -11,7 +11,9 @@
 namespace eng {
 
 Vec4 LinearColor(const Color& c) {
-    auto lin = [](float v) { return v <= 0 ? 0.f : std::pow(v, 2.2f); };
+    // Gamma 2, as the shaders encode the output with a square root: a fully fogged surface
+    // then shows exactly the fog colour the designer picked.
+    auto lin = [](float v) { return v <= 0 ? 0.f : v * v; };
     return {lin(c.r), lin(c.g), lin(c.b), c.a};
 }
 

@@ -123,13 +123,16 @@ void AddLathe(Mesh& m, const std::vector<LatheRow>& rows, float rx, float rz, in
         }
     }
     for (uint32_t i = 0; i + 1 < rows.size(); ++i) {
+        // A capsule no taller than wide has no straight part: its two equators coincide.
+        if (rows[i].y == rows[i + 1].y && rows[i].radius == rows[i + 1].radius) continue;
         const bool topPole = rows[i].radius == 0;
         const bool bottomPole = rows[i + 1].radius == 0;
         for (uint32_t j = 0; j < stride - 1; ++j) {
             const uint32_t a = base + i * stride + j, b = a + 1;
             const uint32_t c = a + stride, d = c + 1;
-            if (!topPole) AddTri(m, a, d, c);
-            if (!bottomPole) AddTri(m, a, b, d);
+            // At a pole one row is a single point: keep only the triangle that spans the band.
+            if (!bottomPole) AddTri(m, a, d, c);
+            if (!topPole) AddTri(m, a, b, d);
         }
     }
 }
@@ -261,7 +264,7 @@ Mesh Ramp(const Vec3& size) {
     AddFace(m, {0, 0, h.z}, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, h.x, h.y);   // back wall
     // The slope from the low front edge up to the top of the back wall.
     const Vec3 along = glm::length(Vec3(0, size.y, size.z)) > 0 ? glm::normalize(Vec3(0, size.y, size.z)) : Vec3(0, 0, 1);
-    const Vec3 n = glm::cross({1, 0, 0}, along);
+    const Vec3 n = glm::cross(along, Vec3(1, 0, 0));
     AddFace(m, {0, 0, 0}, n, {1, 0, 0}, along, h.x, 0.5f * glm::length(Vec3(0, size.y, size.z)));
     // Triangular sides; u runs towards the viewer's right, v down.
     const float d = std::max(size.z, 1e-6f), hh = std::max(size.y, 1e-6f);

@@ -81,6 +81,10 @@ bool ParticleSystem::ApplyPreset(const std::string& name, bool onlyDefaults) {
 }
 
 float ParticleSystem::Rand01() {
+    if (seed != seededWith_) {
+        seededWith_ = seed;
+        rng_ = static_cast<uint64_t>(seed) * 0x9E3779B97F4A7C15ull;
+    }
     if (rng_ == 0) return Random::Value01();
     // xorshift64*: a fixed seed gives the same particles in every run.
     rng_ ^= rng_ >> 12;
@@ -92,7 +96,6 @@ float ParticleSystem::Rand01() {
 void ParticleSystem::Awake() {
     if (!preset.empty() && !ApplyPreset(preset, true))
         Log::Errorf("{}: unknown particle preset '{}' (smoke, sparks, aura, dust)", name(), preset);
-    if (seed != 0) rng_ = static_cast<uint64_t>(seed) * 0x9E3779B97F4A7C15ull;
 }
 
 void ParticleSystem::OnEnable() {

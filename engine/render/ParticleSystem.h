@@ -74,6 +74,7 @@ private:
     float time_ = 0;
     float emitDebt_ = 0;
     uint64_t rng_ = 0;
+    int seededWith_ = 0;
 };
 
 }  // namespace eng

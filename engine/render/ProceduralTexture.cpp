@@ -98,7 +98,8 @@ float Bricks(const TexturePattern& p, float u, float v, float pixel) {
 // Soft round falloff from the centre (glows, halos): colorA in the middle, colorB at the rim.
 float Radial(const TexturePattern&, float u, float v, float) {
     const float d = std::min(1.f, 2 * std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)));
-    return d * d * (3 - 2 * d);
+    const float k = 1 - d;
+    return 1 - k * k * k;  // falls quickly from the centre, like light scattered round a bulb
 }
 
 Shade ShadeOf(const std::string& name) {

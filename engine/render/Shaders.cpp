@@ -19,14 +19,18 @@ float fogAmount(float dist) {
 }
 
 // Lit colour (linear, open-ended) to the display: soft highlights, fog, gamma, vignette.
-vec3 finish(vec3 c, float fog) {
+// `glow` is the emitted part of c: fog hides it only as fog at glowFog would, so lamps and
+// signs still read through the murk that swallows lit walls.
+vec3 finish(vec3 c, float fog, vec3 glow, float glowFog) {
     c = vec3(1.0) - exp(-c * u_post.x);
     c = mix(c, u_fogColorRim.rgb, fog);
-    c = pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
+    c += (vec3(1.0) - exp(-glow * u_post.x)) * max(fog - glowFog, 0.0);
+    c = sqrt(max(c, vec3(0.0)));  // display gamma 2, the square of what the inputs decode
     vec2 q = gl_FragCoord.xy / u_post.zw - 0.5;
     c *= 1.0 - u_post.y * smoothstep(0.15, 0.65, dot(q, q) * 2.0);
-    // Dither against banding in dark gradients.
-    float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    // Dither against banding in dark gradients (interleaved gradient noise: no sin, cheap on
+    // software rasterisers).
+    float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     return c + (n - 0.5) / 255.0;
 }
 )";
@@ -74,7 +78,7 @@ void main() {
         uv = (an.y >= an.x && an.y >= an.z) ? v_world.xz : (an.x >= an.z ? v_world.zy : v_world.xy);
     }
     vec4 tex = texture(u_tex, uv * u_surface.zw);
-    vec3 albedo = pow(tex.rgb, vec3(2.2)) * u_color.rgb;
+    vec3 albedo = tex.rgb * tex.rgb * u_color.rgb;
 
     vec3 toEye = u_camPos - v_world;
     float dist = length(toEye);
@@ -107,9 +111,10 @@ void main() {
         diffuse += c.rgb * (ndl * att);
         spec += c.rgb * (pow(max(dot(n, h), 0.0), shininess) * specK * ndl * att);
     }
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * u_fogColorRim.w;
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    float rim = edge * edge * edge * u_fogColorRim.w;
     vec3 col = albedo * diffuse + spec + u_emission + u_fogColorRim.rgb * rim;
-    o_color = vec4(finish(col, fogAmount(dist)), u_color.a * tex.a);
+    o_color = vec4(finish(col, fogAmount(dist), u_emission, fogAmount(dist * 0.5)), u_color.a * tex.a);
 }
 )";
 
@@ -147,14 +152,14 @@ void main() {
         c.a *= r * r;
     } else {
         vec4 t = texture(u_tex, v_uv);
-        c *= vec4(pow(t.rgb, vec3(2.2)), t.a);
+        c *= vec4(t.rgb * t.rgb, t.a);
     }
     float fog = fogAmount(length(u_camPos - v_world));
     if (u_additive == 1) {
-        vec3 col = finish(c.rgb * c.a * (1.0 - fog), 0.0);
+        vec3 col = finish(c.rgb * c.a * (1.0 - fog), 0.0, vec3(0.0), 0.0);
         o_color = vec4(col, 1.0);
     } else {
-        o_color = vec4(finish(c.rgb, fog), c.a);
+        o_color = vec4(finish(c.rgb, fog, vec3(0.0), 0.0), c.a);
     }
 }
 )";
@@ -172,7 +177,7 @@ layout(location = 0) out vec4 o_color;
 void main() {
     // The renderer sets the fog colour uniform to the background colour: fully fogged
     // surfaces and the background then meet without a seam.
-    o_color = vec4(finish(vec3(0.0), 1.0), 1.0);
+    o_color = vec4(finish(vec3(0.0), 1.0, vec3(0.0), 0.0), 1.0);
 }
 )";
 
