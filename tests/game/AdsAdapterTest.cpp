@@ -1,0 +1,441 @@
+// The network adapters: what each notification logs and relays, when each kind is loaded
+// again, the banner set-up, and the ads manager driving the real adapter end to end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "AdsTestSupport.h"
+#include "TestWorld.h"
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "game/services/ads/AdNetwork.h"
+#include "game/services/ads/AdsManager.h"
+#include "game/services/ads/AdsServices.h"
+#include "game/services/ads/ApplovinMaxAds.h"
+#include "game/services/ads/DummyAds.h"
+#include "game/services/ads/IronSourceAds.h"
+
+namespace {
+
+using Orbis::LevelDifficulty;
+using Orbis::Ads::AdKind;
+using Orbis::Ads::AdNetwork;
+using Orbis::Ads::AdPolicy;
+using Orbis::Ads::AdsServices;
+using Orbis::Ads::ApplovinMaxAds;
+using Lines = std::vector<std::string>;
+
+// The adapter's own lines, in order.
+Lines MaxLines(const eng::LogCapture& log) {
+    Lines out;
+    for (const auto& l : log.Lines())
+        if (l.text.rfind("[MAX] ", 0) == 0) out.push_back(l.text);
+    return out;
+}
+
+// A started adapter on a fresh network (shipped "max_conf"), with every slot recorded.
+class MaxAdapterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        net = &AdNetwork::Get();
+        Configure(net->settings);
+        ads.Init();
+        if (ads.UseBanner()) ads.InitBanner();
+        ads.InitInterstitial();
+        ads.InitRewardedVideo();
+        auto record = [this](const char* name) { return [this, name] { slots.push_back(name); }; };
+        AdsServices::OnInterstitialAdOpenEvent = record("inter open");
+        AdsServices::OnInterstitialAdReadyEvent = record("inter ready");
+        AdsServices::OnInterstitialAdCloseEvent = [this] {
+            slots.push_back("inter close");
+            loadsAtClose = net->LoadRequests(AdKind::Interstitial);
+        };
+        AdsServices::OnRewardedAdOpenEvent = record("reward open");
+        AdsServices::OnRewardedAdReadyEvent = record("reward ready");
+        AdsServices::OnRewardedAdCloseEvent = record("reward close");
+        AdsServices::OnRewardedAdLoadFailedEvent = record("reward load failed");
+        AdsServices::OnRewardedAdRewardedEvent = record("rewarded");
+    }
+    void TearDown() override { ads.OnDestroy(); }
+    virtual void Configure(Orbis::Ads::AdNetworkSettings&) {}
+    void Arrive() { w.Run(net->settings.loadDelay + 0.05); }
+
+    adstest::KitGuard guard;
+    test::TestWorld w;
+    eng::LogCapture log;
+    AdNetwork* net = nullptr;
+    ApplovinMaxAds ads;
+    Lines slots;
+    int loadsAtClose = -1;
+};
+
+TEST_F(MaxAdapterTest, StartLoadsBothKindsAndShowsTheBannerWithoutAnyLoadLine) {
+    EXPECT_TRUE(net->IsInitialized());
+    EXPECT_EQ(net->LoadRequests(AdKind::Interstitial), 1);
+    EXPECT_EQ(net->LoadRequests(AdKind::Rewarded), 1);
+    EXPECT_EQ(net->LoadRequests(AdKind::Banner), 1);
+    EXPECT_TRUE(net->banner().visible) << "shown at start, without a call from the game";
+    EXPECT_EQ(net->banner().slot, Orbis::Ads::BannerSlot::BottomCenter);
+    EXPECT_EQ(net->banner().width, 320.f);
+    EXPECT_EQ(net->banner().background, eng::Color(0, 0, 0, 0));
+    Arrive();
+    EXPECT_EQ(MaxLines(log), (Lines{"[MAX] OnInterstitialAdReadyEvent", "[MAX] OnRewardedAdReadyEvent"}));
+    EXPECT_EQ(slots, (Lines{"inter ready", "reward ready"}));
+    EXPECT_TRUE(ads.IsInterstitialReady() && ads.IsRewardedVideoReady());
+    EXPECT_TRUE(net->banner().loaded);
+    ads.LoadRewardedVideo();
+    EXPECT_EQ(MaxLines(log).back(), "[MAX] RewardedAd load") << "later loads through the adapter do log";
+}
+
+TEST_F(MaxAdapterTest, ClosingAnInterstitialAsksForTheNextBeforeTheManagerHears) {
+    Arrive();
+    net->settings.policy = AdPolicy::Watch;
+    ads.ShowInterstitial();
+    w.Run(2.2);
+    EXPECT_EQ(MaxLines(log), (Lines{"[MAX] OnInterstitialAdReadyEvent", "[MAX] OnRewardedAdReadyEvent",
+                                    "[MAX] OnInterstitialAdOpenEvent", "[MAX] OnInterstitialAdCloseEvent"}));
+    EXPECT_EQ(loadsAtClose, 2);
+    EXPECT_EQ(slots, (Lines{"inter ready", "reward ready", "inter open", "inter close"}));
+}
+
+TEST_F(MaxAdapterTest, ClosingARewardedVideoAsksForNothing) {
+    Arrive();
+    net->settings.policy = AdPolicy::Watch;
+    ads.ShowRewardedVideo();
+    w.Run(5.2);
+    EXPECT_EQ(slots, (Lines{"inter ready", "reward ready", "reward open", "rewarded", "reward close"}));
+    EXPECT_EQ(MaxLines(log).back(), "[MAX] OnRewardedAdCloseEvent");
+    w.Run(3);
+    EXPECT_EQ(net->LoadRequests(AdKind::Rewarded), 1);
+    EXPECT_FALSE(ads.IsRewardedVideoReady());
+}
+
+// What each failure logs, whether the manager is told, and the load that follows at once.
+struct FailureCase {
+    const char* name;
+    void (*configure)(Orbis::Ads::AdNetworkSettings&);
+    bool show;  // the failure comes when showing the loaded ad
+    AdKind kind;
+    Lines lines;  // after the ready lines of the start
+    Lines slots;  // after the ready slots of the start, if any
+    int loadsAfter;
+};
+
+class MaxFailure : public MaxAdapterTest, public ::testing::WithParamInterface<FailureCase> {
+    void Configure(Orbis::Ads::AdNetworkSettings& s) override {
+        if (!GetParam().show) GetParam().configure(s);
+    }
+};
+
+TEST_P(MaxFailure, LogsAndLoadsAgainInTheSameHandler) {
+    const FailureCase& c = GetParam();
+    // A spy subscribed after the adapter sees what the adapter's handler did.
+    int loadsSeenBySpy = -1;
+    auto spy = [&](auto&&...) { loadsSeenBySpy = net->LoadRequests(c.kind); };
+    net->OnInterstitialLoadFailedEvent.Add(spy);
+    net->OnInterstitialAdFailedToDisplayEvent.Add(spy);
+    net->OnRewardedAdFailedToDisplayEvent.Add(spy);
+    Arrive();
+    if (c.show) {
+        c.configure(net->settings);
+        log.Clear();
+        slots.clear();
+        if (c.kind == AdKind::Interstitial) ads.ShowInterstitial();
+        else ads.ShowRewardedVideo();
+        w.Step();
+    }
+    Lines lines = MaxLines(log);
+    ASSERT_GE(lines.size(), c.lines.size());
+    lines.resize(c.lines.size());
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(slots, c.slots);
+    if (c.kind == AdKind::Interstitial || c.show) {
+        EXPECT_EQ(loadsSeenBySpy, c.loadsAfter);
+    }
+    EXPECT_FALSE(net->showing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ads, MaxFailure,
+    ::testing::Values(
+        FailureCase{"InterstitialLoad", [](auto& s) { s.failInterstitialLoad = true; }, false, AdKind::Interstitial,
+                    {"[MAX] OnInterstitialFailedEvent", "[MAX] OnRewardedAdReadyEvent"}, {"reward ready"}, 2},
+        FailureCase{"RewardedLoadGoesToTheManager", [](auto& s) { s.failRewardedLoad = true; }, false,
+                    AdKind::Rewarded, {"[MAX] OnInterstitialAdReadyEvent", "[MAX] OnRewardedAdLoadFailedEvent"},
+                    {"inter ready", "reward load failed"}, 1},
+        FailureCase{"InterstitialDisplay", [](auto& s) { s.failInterstitialDisplay = true; }, true,
+                    AdKind::Interstitial, {"[MAX] OnInterstitialFailedToDisplayEvent"}, {}, 2},
+        FailureCase{"RewardedDisplay", [](auto& s) { s.failRewardedDisplay = true; }, true, AdKind::Rewarded,
+                    {"[MAX] OnRewardedAdFailedToDisplayEvent", "[MAX] RewardedAd load"}, {}, 2}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MaxAdapterTest, LoadFailuresAreRetriedEveryTimeWithoutALimit) {
+    net->settings.failInterstitialLoad = true;
+    ads.LoadInterstitial();  // the start's request is already underway: the same one
+    w.Run(5 * (net->settings.loadDelay + 0.02));
+    int failures = 0;
+    for (const auto& line : MaxLines(log)) failures += line == "[MAX] OnInterstitialFailedEvent";
+    EXPECT_GE(failures, 4);
+    EXPECT_EQ(net->LoadRequests(AdKind::Interstitial), failures + 2);
+}
+
+class MaxBannerFailure : public MaxAdapterTest {
+    void Configure(Orbis::Ads::AdNetworkSettings& s) override { s.failBannerLoad = true; }
+};
+
+TEST_F(MaxBannerFailure, ReCreatesTheBannerQuietlyWithTheSameLook) {
+    Arrive();
+    EXPECT_EQ(net->LoadRequests(AdKind::Banner), 2);
+    EXPECT_EQ(net->banner().slot, Orbis::Ads::BannerSlot::BottomCenter);
+    EXPECT_EQ(net->banner().width, 320.f);
+    EXPECT_EQ(net->banner().background, eng::Color(0, 0, 0, 0));
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("anner"), std::string::npos) << line.text;
+}
+
+TEST(MaxBanner, WidthFollowsTheTabletTest) {
+    for (bool tablet : {false, true}) {
+        adstest::KitGuard guard;
+        test::TestWorld w;
+        w.engine.app().platform = "Android";
+        w.engine.screen().width = 2048;
+        w.engine.screen().height = 1536;
+        w.engine.screen().dpi = tablet ? 264 : 440;
+        ApplovinMaxAds ads;
+        ads.Init();
+        ads.InitBanner();
+        EXPECT_EQ(AdNetwork::Get().banner().width, tablet ? 728.f : 320.f);
+        ads.OnDestroy();
+    }
+}
+
+// A config of our own for the banner position cases.
+class ScratchMaxConf {
+public:
+    explicit ScratchMaxConf(const std::string& text) {
+        root_ = std::filesystem::temp_directory_path() / ("tansy-maxconf-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_ / "1_Orbis/Resources");
+        std::ofstream(root_ / "1_Orbis/Resources/max_conf.json") << text;
+        std::ofstream(root_ / "1_Orbis/Resources/orbis_defaults.json") << "{}";
+        eng::Resources::SetAssetRoot(root_.string());
+    }
+    ~ScratchMaxConf() {
+        eng::Resources::SetAssetRoot(saved_);
+        std::filesystem::remove_all(root_);
+    }
+
+private:
+    std::string saved_ = eng::Resources::AssetRoot();
+    std::filesystem::path root_;
+};
+
+TEST(MaxBanner, APositionOutsideTheTwoCreatesNoBannerButStillSetsAndShowsIt) {
+    adstest::KitGuard guard;
+    ScratchMaxConf conf(R"({"SDKKey": "k", "BannerAdUnitId": "b", "UseBanner": true, "BannerPosition": 5})");
+    test::TestWorld w;
+    ApplovinMaxAds ads;
+    ads.Init();
+    ASSERT_TRUE(ads.UseBanner());
+    ads.InitBanner();
+    const AdNetwork& net = AdNetwork::Get();
+    EXPECT_EQ(net.LoadRequests(AdKind::Banner), 0);
+    EXPECT_FALSE(net.banner().created);
+    EXPECT_EQ(net.banner().width, 320.f);
+    EXPECT_TRUE(net.banner().visible);
+    ads.OnDestroy();
+}
+
+TEST(MaxBanner, TopPositionAndTheConfigsUseBannerSwitch) {
+    adstest::KitGuard guard;
+    ScratchMaxConf conf(R"({"SDKKey": "k", "BannerAdUnitId": "b", "UseBanner": false, "BannerPosition": 0})");
+    test::TestWorld w;
+    ApplovinMaxAds ads;
+    ads.Init();
+    EXPECT_FALSE(ads.UseBanner());
+    ads.InitBanner();
+    EXPECT_EQ(AdNetwork::Get().banner().slot, Orbis::Ads::BannerSlot::TopCenter);
+    ads.OnDestroy();
+}
+
+TEST_F(MaxAdapterTest, DestroyUnsubscribesTheTwelveHandlersAndKeepsTheStartOne) {
+    ads.OnDestroy();
+    EXPECT_EQ(net->OnSdkInitializedEvent.Count(), 1u);
+    for (size_t n : {net->OnBannerAdLoadFailedEvent.Count(), net->OnInterstitialDisplayedEvent.Count(),
+                     net->OnInterstitialLoadedEvent.Count(), net->OnInterstitialLoadFailedEvent.Count(),
+                     net->OnInterstitialAdFailedToDisplayEvent.Count(), net->OnInterstitialHiddenEvent.Count(),
+                     net->OnRewardedAdDisplayedEvent.Count(), net->OnRewardedAdLoadFailedEvent.Count(),
+                     net->OnRewardedAdLoadedEvent.Count(), net->OnRewardedAdFailedToDisplayEvent.Count(),
+                     net->OnRewardedAdHiddenEvent.Count(), net->OnRewardedAdReceivedRewardEvent.Count()})
+        EXPECT_EQ(n, 0u);
+    Arrive();
+    EXPECT_TRUE(MaxLines(log).empty());
+}
+
+// ---------------------------------------------------------------- the inert and the logging adapters
+
+struct LineCase {
+    const char* name;
+    std::function<void(Orbis::IAdvertisement&)> call;
+    const char* line;  // "" for none
+    const char* slot;  // "" for none
+};
+
+TEST(IronSourceAdapter, IsAlwaysReadyAndEachHandlerLogsAndRelays) {
+    adstest::KitGuard guard;
+    test::TestWorld w;
+    Orbis::Ads::IronSourceAds ads;
+    Lines slots;
+    AdsServices::OnInterstitialAdOpenEvent = [&] { slots.push_back("inter open"); };
+    AdsServices::OnInterstitialAdCloseEvent = [&] { slots.push_back("inter close"); };
+    AdsServices::OnInterstitialAdReadyEvent = [&] { slots.push_back("inter ready"); };
+    AdsServices::OnRewardedAdOpenEvent = [&] { slots.push_back("reward open"); };
+    AdsServices::OnRewardedAdCloseEvent = [&] { slots.push_back("reward close"); };
+    AdsServices::OnRewardedAdReadyEvent = [&] { slots.push_back("reward ready"); };
+    AdsServices::OnRewardedAdAvailabilityChangedEvent = [&](bool a) { slots.push_back(a ? "available" : "gone"); };
+    using I = Orbis::Ads::IronSourceAds;
+    auto as = [](void (I::*f)()) { return [f](Orbis::IAdvertisement& a) { (static_cast<I&>(a).*f)(); }; };
+    const std::vector<LineCase> cases = {
+        {"load rewarded", [](auto& a) { a.LoadRewardedVideo(); }, "[IronSource] RewardedAd automatically load", ""},
+        {"show interstitial", [](auto& a) { a.ShowInterstitial(); }, "", ""},
+        {"show rewarded", [](auto& a) { a.ShowRewardedVideo(); }, "", ""},
+        {"load interstitial", [](auto& a) { a.LoadInterstitial(); }, "", ""},
+        {"inter open", as(&I::OnInterstitialOpenEvent), "[IronSource] OnInterstitialAdOpenEvent", "inter open"},
+        {"inter close", as(&I::OnInterstitialClosedEvent), "[IronSource] OnInterstitialAdCloseEvent", "inter close"},
+        {"inter ready", as(&I::OnInterstitialAdReadyEvent), "[IronSource] OnInterstitialAdReadyEvent", "inter ready"},
+        {"reward open", as(&I::OnRewardedAdOpenEvent), "[IronSource] OnRewardedAdOpenEvent", "reward open"},
+        {"reward close", as(&I::OnRewardedAdCloseEvent), "[IronSource] OnRewardedAdCloseEvent", "reward close"},
+        {"reward ready", as(&I::OnRewardedAdReadyEvent), "[IronSource] OnRewardedAdReadyEvent", "reward ready"},
+        {"availability", [](auto& a) { static_cast<I&>(a).OnRewardedAdAvailabilityChangedEvent(true); },
+         "[IronSource] OnRewardedAdAvailabilityChangedEvent", "available"},
+    };
+    for (const auto& c : cases) {
+        eng::LogCapture log;
+        slots.clear();
+        c.call(ads);
+        EXPECT_EQ(log.Texts(), *c.line ? Lines{c.line} : Lines{}) << c.name;
+        EXPECT_EQ(slots, *c.slot ? Lines{c.slot} : Lines{}) << c.name;
+    }
+    EXPECT_TRUE(ads.IsInterstitialReady());
+    EXPECT_TRUE(ads.IsRewardedVideoReady());
+    ads.Init();  // the shipped "ironsource_conf": banner on, at the bottom
+    EXPECT_TRUE(ads.UseBanner());
+    EXPECT_EQ(ads.bannerPosition(), Orbis::BannerPosition::Bottom);
+    EXPECT_NE(ads.ConfigureData(), nullptr);
+    EXPECT_EQ(ads.ConfigureData(), ads.ConfigureData()) << "made once and kept";
+}
+
+TEST(DummyAdapter, EachOperationWritesItsLine) {
+    Orbis::Ads::DummyAds ads;
+    const std::vector<LineCase> cases = {
+        {"Init", [](auto& a) { a.Init(); }, "[Dummy] Init", ""},
+        {"InitBanner", [](auto& a) { a.InitBanner(); }, "[Dummy] Init Banner", ""},
+        {"ShowBanner", [](auto& a) { a.ShowBanner(); }, "[Dummy] Show Banner", ""},
+        {"HideBanner", [](auto& a) { a.HideBanner(); }, "[Dummy] Hide Banner", ""},
+        {"InitInterstitial", [](auto& a) { a.InitInterstitial(); }, "[Dummy] Init Interstitial", ""},
+        {"LoadInterstitial", [](auto& a) { a.LoadInterstitial(); }, "[Dummy] Load Interstitial", ""},
+        {"ShowInterstitial", [](auto& a) { a.ShowInterstitial(); }, "[Dummy] Show Interstitial", ""},
+        {"InitRewardedVideo", [](auto& a) { a.InitRewardedVideo(); }, "[Dummy] Init Rewarded Video", ""},
+        {"LoadRewardedVideo", [](auto& a) { a.LoadRewardedVideo(); }, "[Dummy] Load Rewarded Video", ""},
+        {"ShowRewardedVideo", [](auto& a) { a.ShowRewardedVideo(); }, "[Dummy] Show Rewarded Video", ""},
+        {"OnPause", [](auto& a) { a.OnPause(true); }, "[Dummy] OnPause", ""},
+        {"OnDestroy", [](auto& a) { a.OnDestroy(); }, "[Dummy] OnDestroy", ""},
+        {"IsInterstitialReady", [](auto& a) { EXPECT_TRUE(a.IsInterstitialReady()); }, "", ""},
+        {"IsRewardedVideoReady", [](auto& a) { EXPECT_TRUE(a.IsRewardedVideoReady()); }, "", ""},
+    };
+    for (const auto& c : cases) {
+        eng::LogCapture log;
+        c.call(ads);
+        EXPECT_EQ(log.Texts(), *c.line ? Lines{c.line} : Lines{}) << c.name;
+    }
+    EXPECT_TRUE(ads.UseBanner());
+    EXPECT_EQ(ads.ConfigureData(), nullptr);
+}
+
+// ---------------------------------------------------------------- manager and adapter together
+
+class ManagerOnNetworkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AdsManager::testMode = false;
+        manager = w.Create("[AdsManager]")->AddComponent<AdsManager>();
+        w.Step();
+        w.Run(1.1);  // both kinds arrive
+        events.events.clear();
+    }
+    using AdsManager = Orbis::Ads::AdsManager;
+    adstest::KitGuard guard;
+    test::TestWorld w;
+    adstest::EventRecorder events;
+    AdsManager* manager = nullptr;
+    int rewards = 0;
+    int fails = 0;
+};
+
+TEST_F(ManagerOnNetworkTest, WatchedAdsPayAndTheFunnelsArriveInOrder) {
+    AdNetwork::Get().settings.policy = AdPolicy::Watch;
+    manager->ShowInterstitialAd([&] { ++rewards; }, [&] { ++fails; }, 1, LevelDifficulty::Normal, "home");
+    w.Run(2.2);
+    EXPECT_EQ(rewards, 1);
+    manager->ShowRewardedAd([&] { ++rewards; }, [&] { ++fails; }, 10, LevelDifficulty::Hard, "home");
+    w.Run(5.2);
+    EXPECT_EQ(rewards, 2);
+    EXPECT_EQ(fails, 0);
+    // The next interstitial arrives while the video plays; the funnels are the rest.
+    Lines funnel;
+    int nextInterstitials = 0;
+    for (const auto& name : events.Names()) {
+        if (name == "af_inters_api_called") ++nextInterstitials;
+        else funnel.push_back(name);
+    }
+    EXPECT_EQ(nextInterstitials, 1);
+    EXPECT_EQ(funnel, (Lines{"af_inters_ad_eligible", "kestrel_game_ad_show_interstitial_home", "kestrel_game_ad_show",
+                             "af_inters_displayed", "kestrel_game_ad_opened_interstitial",
+                             "kestrel_game_ad_complete_interstitial", "af_rewarded_ad_eligible",
+                             "kestrel_game_ad_show_rewarded_video_home", "kestrel_game_ad_show",
+                             "af_rewarded_displayed", "kestrel_game_ad_opened_rewarded_video",
+                             "af_rewarded_ad_completed", "kestrel_game_ad_complete_rewarded_video"}));
+}
+
+TEST_F(ManagerOnNetworkTest, SkippedRewardedVideoFailsAndSkippedInterstitialStillPays) {
+    AdNetwork::Get().settings.policy = AdPolicy::Skip;
+    manager->ShowRewardedAd([&] { ++rewards; }, [&] { ++fails; }, 1, LevelDifficulty::Normal, "home");
+    w.Run(0.2);
+    EXPECT_EQ(fails, 1);
+    manager->ShowInterstitialAd([&] { ++rewards; }, [&] { ++fails; }, 1, LevelDifficulty::Normal, "home");
+    w.Run(0.2);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(fails, 1);
+}
+
+// 6. A display failure of an ad the network called ready ends in no callback.
+TEST_F(ManagerOnNetworkTest, ADisplayFailureCallsNeitherCallback) {
+    AdNetwork& net = AdNetwork::Get();
+    net.settings.failInterstitialDisplay = true;
+    net.settings.failRewardedDisplay = true;
+    ASSERT_TRUE(manager->IsInterstitialAdReady() && manager->IsRewardedAdReady());
+    manager->ShowInterstitialAd([&] { ++rewards; }, [&] { ++fails; }, 1, LevelDifficulty::Normal, "home");
+    manager->ShowRewardedAd([&] { ++rewards; }, [&] { ++fails; }, 1, LevelDifficulty::Normal, "home");
+    w.Run(8);
+    EXPECT_EQ(rewards + fails, 0);
+}
+
+TEST(ManagerOnNetwork, ANetworkThatNeverFillsNeverCallsBack) {
+    adstest::KitGuard guard;
+    Orbis::Ads::AdsManager::testMode = false;
+    test::TestWorld w;
+    AdNetwork& net = AdNetwork::Get();
+    net.settings.policy = AdPolicy::None;
+    auto* manager = w.Create("[AdsManager]")->AddComponent<Orbis::Ads::AdsManager>();
+    w.Step();
+    int callbacks = 0;
+    w.Run(1.1);
+    manager->ShowInterstitialAd([&] { ++callbacks; }, [&] { ++callbacks; }, 1, LevelDifficulty::Normal, "home");
+    manager->ShowRewardedAd([&] { ++callbacks; }, [&] { ++callbacks; }, 1, LevelDifficulty::Normal, "home");
+    w.Run(3);
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_FALSE(manager->IsInterstitialAdReady() || manager->IsRewardedAdReady());
+    // Rewarded load failures go through the manager and are asked again every time.
+    EXPECT_GE(net.LoadRequests(AdKind::Rewarded), 4);
+}
+
+}  // namespace
