@@ -3,6 +3,14 @@
 // and bodies in step both ways, works out trigger and contact events and delivers them after
 // the step (a handler may destroy or disable anything), and answers ray, shape and overlap
 // queries. Added on first use: Physics::Get().
+//
+// Trigger events: a trigger and any other enabled collider start or stop overlapping. One of
+// the two must be able to move: have a Rigidbody (kinematic counts) or be a character's
+// capsule; two plain static colliders never trigger each other, even when code moves them.
+// Both objects hear it, and so does the body's object when the collider is part of a body
+// further up. Fast movers are swept, so a small trigger cannot skip a thin one in one step.
+// A collider that leaves the world (disabled, deactivated, destroyed) while inside a trigger
+// has its exits told at once, while it still exists; everything else is told after the step.
 #include <functional>
 #include <limits>
 #include <memory>

@@ -485,6 +485,15 @@ struct SweepTest : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// Pairs in creation order of their colliders.
+bool ByAge(const PhysicsWorld::PairKey& x, const PhysicsWorld::PairKey& y) {
+    auto ids = [](const PhysicsWorld::PairKey& k) {
+        const uint64_t a = k.first->InstanceId(), b = k.second->InstanceId();
+        return std::pair{std::min(a, b), std::max(a, b)};
+    };
+    return ids(x) < ids(y);
+}
+
 float SweepThreshold(const ColliderState& s) {
     btVector3 mn, mx;
     s.shape->getAabb(btTransform::getIdentity(), mn, mx);
@@ -529,14 +538,7 @@ void PhysicsWorld::FindTriggerPairs() {
         if (!triggerPairs.count(k)) enters.push_back(k);
     for (const PairKey& k : touched)
         if (!now.count(k) && !triggerPairs.count(k)) passes.push_back(k);
-    auto byAge = [](const PairKey& x, const PairKey& y) {
-        auto ids = [](const PairKey& k) {
-            const uint64_t a = k.first->InstanceId(), b = k.second->InstanceId();
-            return std::pair{std::min(a, b), std::max(a, b)};
-        };
-        return ids(x) < ids(y);
-    };
-    for (auto* list : {&exits, &enters, &passes}) std::sort(list->begin(), list->end(), byAge);
+    for (auto* list : {&exits, &enters, &passes}) std::sort(list->begin(), list->end(), ByAge);
     for (const PairKey& k : exits) QueueTrigger(PhysicsEvent::TriggerExit, k.first, k.second);
     for (const PairKey& k : enters) QueueTrigger(PhysicsEvent::TriggerEnter, k.first, k.second);
     for (const PairKey& k : passes) {
@@ -619,9 +621,14 @@ void PhysicsWorld::FindContacts() {
     }
     auto velocityOf = [](ColliderState* s) { return s->body ? ToVec(s->body->preStepVelocity) : Vec3(0); };
     std::set<PairKey> keys;
+    std::vector<PairKey> fresh;
     for (auto& [k, f] : now) {
         keys.insert(k);
-        if (contactPairs.count(k)) continue;
+        if (!contactPairs.count(k)) fresh.push_back(k);
+    }
+    std::sort(fresh.begin(), fresh.end(), ByAge);
+    for (const PairKey& k : fresh) {
+        Found& f = now[k];
         for (int side = 0; side < 2; ++side) {
             ColliderState* self = side == 0 ? f.a : f.b;
             ColliderState* other = side == 0 ? f.b : f.a;

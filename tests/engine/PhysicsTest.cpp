@@ -211,6 +211,11 @@ TEST_F(PhysicsFixture, ChildColliderOfBodyAlsoTellsTheBodyObject) {
     w.Step();
     EXPECT_NEAR(crate->transform().position().y, 0.5f, 1e-4);
     EXPECT_EQ(Take(), (Events{"zone enter lid", "lid enter zone", "crate enter zone"}));
+    eng::RaycastHit hit;
+    ASSERT_TRUE(eng::Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10.f));
+    EXPECT_EQ(hit.collider, lid->GetComponent<eng::Collider>()) << "the part of the compound that was hit";
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_NEAR(hit.point.y, 0.6f, 1e-3);
 }
 
 TEST_F(PhysicsFixture, TriggerOnAFallingBodyGoesWithIt) {
