@@ -1,0 +1,64 @@
+#include "game/interaction/HoldableObject.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "game/core/BaseQuest.h"
+#include "game/interaction/Tags.h"
+
+void HoldableObject::Describe(eng::TypeBuilder<HoldableObject>& t) {
+    t.Field("holdingTime", &HoldableObject::holdingTime);
+}
+
+void HoldableObject::SetUp_DefaultState(BaseQuest* baseQuest, int index, bool defaultState) {
+    _quest = baseQuest;
+    SetUp_DefaultState(index, defaultState);
+}
+
+void HoldableObject::SetUp_DefaultState(int index, bool defaultState) {
+    indexInQuest = index;
+    if (defaultState) {
+        _state = true;
+        ToCompletedState();
+    } else {
+        ToResetState();
+    }
+}
+
+void HoldableObject::OnInteract() {
+    if (_state) return;
+    if (!_quest) {
+        eng::Log::Errorf("{} '{}' is not bound to a quest", TypeName(), name());
+        return;
+    }
+    if (holdingIE != 0) {
+        StopRoutine(holdingIE);
+        holdingIE = 0;
+        ToResetState();
+        return;
+    }
+    holdingIE = StartRoutine(OnHolding());
+}
+
+void HoldableObject::OnTriggerEnter(eng::Collider& other) {
+    if (other.CompareTag(Tags::Player) || other.CompareTag(Tags::BlueHand) || other.CompareTag(Tags::RedHand))
+        OnInteract();
+}
+
+void HoldableObject::OnTriggerExit(eng::Collider& other) {
+    if (other.CompareTag(Tags::Player) || other.CompareTag(Tags::BlueHand) || other.CompareTag(Tags::RedHand))
+        OnInteract();
+}
+
+void HoldableObject::ToResetState() {}
+
+void HoldableObject::ToCompletedState() {}
+
+eng::Routine HoldableObject::OnHolding() {
+    co_await eng::Seconds{holdingTime};
+    _state = !_state;
+    if (_state && _quest) _quest->OnDoStep(indexInQuest);
+}
+
+ENG_REGISTER_COMPONENT(HoldableObject)
