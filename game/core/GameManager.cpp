@@ -1,0 +1,135 @@
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/data/Localization.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/motor/KinematicCharacterMotor.h"
+#include "engine/render/Camera.h"
+#include "game/core/DataAsset.h"
+#include "game/core/GameDataManager.h"
+#include "game/core/InfoPanel.h"
+#include "game/core/IngamePanelManager.h"
+#include "game/core/PlayerData.h"
+
+void GameManager::Describe(eng::TypeBuilder<GameManager>& t) {
+    t.Field("character", &GameManager::character)
+        .Field("chapterIndex", &GameManager::chapterIndex)
+        .Field("chapterInfor", &GameManager::chapterInfor)
+        .Field("_chapterInfor", &GameManager::_chapterInfor)
+        .Field("chapterController", &GameManager::chapterController)
+        .Field("questList", &GameManager::questList);
+}
+
+void GameManager::Awake() {
+    DestroyableSingleton<GameManager>::Awake();
+    // A named asset replaces any description written into the scene itself.
+    if (!chapterInfor.empty()) DataAsset::Load("chapters/" + chapterInfor, _chapterInfor);
+
+    PlayerData* player = GameDataManager::Instance ? GameDataManager::Instance->playerData : nullptr;
+    if (!player) eng::Log::Error("GameManager: no saved data; the chapter starts at its first quest and saves nothing");
+    ChooseStartingQuest(player);
+    if (questList.empty()) {
+        eng::Log::Errorf("GameManager: chapter {} has no quests", chapterIndex);
+        return;
+    }
+    PlacePlayerAt(currentQuest_);
+    // The chapter script sees the starting quest before any quest has set up its objects.
+    UpdateGameQuest(false);
+    for (int i = 0; i < QuestCount(); ++i)
+        if (BaseQuest* q = questList[static_cast<size_t>(i)].Get()) q->Init(i, i < currentQuest_);
+}
+
+void GameManager::ChooseStartingQuest(PlayerData* player) {
+    isCleared = false;
+    if (player) {
+        if (chapterIndex >= 0 && chapterIndex < static_cast<int>(player->stageData.size()))
+            isCleared = player->stageData[static_cast<size_t>(chapterIndex)].isCleared;
+        else
+            eng::Log::Errorf("GameManager: chapter index {} has no entry in the saved stages", chapterIndex);
+    }
+    currentChapter_ = chapterIndex;
+    currentQuest_ = 0;
+    // A cleared chapter is replayed from its first quest, and so is an older chapter.
+    if (isCleared || !player) return;
+    const auto [savedChapter, savedQuest] = player->Get_CurrentPlayerData();
+    if (chapterIndex < savedChapter) return;
+    currentChapter_ = savedChapter;
+    currentQuest_ = savedQuest;
+    // A saved quest outside this scene's list (a scene opened past the saved chapter, or a run
+    // stopped between the two saves at the end of a chapter) resumes at the nearest quest.
+    const int last = std::max(QuestCount() - 1, 0);
+    if (currentQuest_ < 0 || currentQuest_ > last) {
+        eng::Log::Errorf("GameManager: saved quest {} is outside chapter {} (quests 0..{}); starting at quest {}",
+                         currentQuest_, chapterIndex, last, std::clamp(currentQuest_, 0, last));
+        currentQuest_ = std::clamp(currentQuest_, 0, last);
+    }
+}
+
+void GameManager::UpdateGameQuest(bool isOnGameUpdate) {
+    const auto& entries = _chapterInfor.allQuest;
+    const QuestInfor* entry =
+        currentQuest_ < static_cast<int>(entries.size()) ? &entries[static_cast<size_t>(currentQuest_)] : nullptr;
+    if (chapterController) {
+        if (isOnGameUpdate)
+            chapterController->OnQuestInteract(currentQuest_);
+        else
+            chapterController->OnInitQuest(currentQuest_);
+    }
+    if (!entry) {
+        eng::Log::Errorf("GameManager: the description of chapter {} has no entry for quest {}", chapterIndex,
+                         currentQuest_);
+        return;
+    }
+    IngamePanelManager* panels = IngamePanelManager::Instance();
+    if (panels && panels->infoPanel)
+        panels->infoPanel->UpdateUI(eng::Localization::Get(entry->questHint), entry->questIcon);
+}
+
+void GameManager::PlacePlayerAt(int questIndex) {
+    BaseQuest* quest = questList[static_cast<size_t>(questIndex)].Get();
+    if (!quest || !quest->startPos) {
+        eng::Log::Errorf("GameManager: quest {} has no start point", questIndex);
+        return;
+    }
+    const eng::Vec3 position = quest->startPos->position();
+    const eng::Quat rotation = quest->startPos->rotation();
+    if (character) character->SetPositionAndRotation(position, rotation, true);
+    if (eng::Camera* camera = eng::Camera::main()) camera->transform().SetRotation(rotation);
+}
+
+void GameManager::NextQuestSetUp() {
+    const bool wasCleared = isCleared;
+    ++currentQuest_;
+    PlayerData* player = GameDataManager::Instance ? GameDataManager::Instance->playerData : nullptr;
+    // Progress is saved only while playing the saved chapter for the first time.
+    if (player && !wasCleared && chapterIndex == player->currentChapter)
+        player->Set_CurrentPlayerData(currentChapter_, currentQuest_);
+    if (currentQuest_ < QuestCount()) {
+        UpdateGameQuest(true);
+        return;
+    }
+    currentQuest_ = QuestCount();
+    if (!wasCleared) {
+        if (player) {
+            player->Set_ChapterCleared(chapterIndex);
+            if (chapterIndex == player->currentChapter) player->Set_CurrentPlayerData(chapterIndex + 1, 0);
+        }
+        isCleared = true;
+    }
+    if (IngamePanelManager* panels = IngamePanelManager::Instance()) panels->ActiveWinPanel(true);
+}
+
+void GameManager::ResetCurrentQuest() {
+    if (currentQuest_ >= QuestCount()) {
+        // The chapter is over: there is no quest to go back to.
+        eng::Log::Errorf("GameManager: no current quest to reset in chapter {}", chapterIndex);
+        return;
+    }
+    UpdateGameQuest(true);
+    PlacePlayerAt(currentQuest_);
+}
+
+ENG_REGISTER_COMPONENT(GameManager)

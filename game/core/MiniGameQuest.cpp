@@ -1,0 +1,21 @@
+#include "game/core/MiniGameQuest.h"
+
+#include "game/minigames/Door.h"
+
+void MiniGameQuest::Describe(eng::TypeBuilder<MiniGameQuest>& t) {
+    t.Inherit<BaseQuest>().Field("outDoor", &MiniGameQuest::outDoor);
+}
+
+void MiniGameQuest::Init(int questIndex, bool isCleared) {
+    BaseQuest::Init(questIndex, isCleared);
+    SetUp_DefaultState();
+}
+
+void MiniGameQuest::SetUp_DefaultState() {
+    if (outDoor) outDoor->SetUp_DefaultState(this, 0, IsCleared());
+}
+
+void MiniGameQuest::OnComplete() {
+    if (outDoor) outDoor->OnInteract();
+    AdvanceChapter();
+}
