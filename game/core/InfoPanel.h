@@ -1,0 +1,24 @@
+#pragma once
+// The hint panel: the current quest's hint text and icon.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/data/Json.h"
+
+namespace eng {
+class Image;
+class Text;
+}  // namespace eng
+
+class InfoPanel : public eng::Behaviour {
+public:
+    eng::Ref<eng::Text> textQuestTest;  // shows the hint
+    eng::Ref<eng::Text> textQuest;      // a second hint text the game does not write
+    eng::Ref<eng::Image> questIcon;
+
+    static void Describe(eng::TypeBuilder<InfoPanel>& t);
+
+    // icon: a sprite name (SpriteLibrary).
+    void UpdateUI(const std::string& hint, const std::string& icon);
+};

@@ -1,0 +1,38 @@
+#include "game/core/IngamePanelManager.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/core/InfoPanel.h"
+#include "game/minigames/PasswordEnterPanel.h"
+#include "game/minigames/PasswordShowPanel.h"
+#include "game/ui/SoundManager.h"
+
+namespace {
+void SetPanelActive(eng::Behaviour* panel, bool active) {
+    if (panel) panel->gameObject().SetActive(active);
+}
+}  // namespace
+
+void IngamePanelManager::Describe(eng::TypeBuilder<IngamePanelManager>& t) {
+    t.Field("infoPanel", &IngamePanelManager::infoPanel)
+        .Field("passwordPanel", &IngamePanelManager::passwordPanel)
+        .Field("passwordEnterPanel", &IngamePanelManager::passwordEnterPanel)
+        .Field("winPanel", &IngamePanelManager::winPanel);
+}
+
+void IngamePanelManager::ActiveWinPanel(bool) {
+    if (winPanel) winPanel->SetActive(true);
+}
+
+void IngamePanelManager::ActivePasswordPanel(bool active) { SetPanelActive(passwordPanel.Get(), active); }
+
+void IngamePanelManager::ActivePasswordEnterPanel(bool active) { SetPanelActive(passwordEnterPanel.Get(), active); }
+
+void IngamePanelManager::OnEnable() {
+    if (SoundManager::Instance) SoundManager::Instance->Play_BGAudio(AudioKey::Bg_Normal);
+}
+
+void IngamePanelManager::OnDisable() {
+    if (SoundManager::Instance) SoundManager::Instance->Stop_AllAudio();
+}
+
+ENG_REGISTER_COMPONENT(IngamePanelManager)

@@ -1,0 +1,29 @@
+#pragma once
+// The chapter scene's overlay panels, shown and hidden only through this manager. Panels are
+// objects under the scene's canvas; the manager switches them on and off.
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/data/Json.h"
+#include "game/core/Singleton.h"
+
+class InfoPanel;
+class PasswordShowPanel;
+class PasswordEnterPanel;
+
+class IngamePanelManager : public Vex::Essentials::Scripts::Tools::HumbleSingleton<IngamePanelManager> {
+public:
+    eng::Ref<InfoPanel> infoPanel;                    // hint
+    eng::Ref<PasswordShowPanel> passwordPanel;        // shows a door code
+    eng::Ref<PasswordEnterPanel> passwordEnterPanel;  // keypad
+    eng::Ref<eng::GameObject> winPanel;               // chapter complete
+
+    static void Describe(eng::TypeBuilder<IngamePanelManager>& t);
+
+    // Shows the win panel; it is never hidden again in a chapter run, so the argument is unused.
+    void ActiveWinPanel(bool active);
+    void ActivePasswordPanel(bool active);
+    void ActivePasswordEnterPanel(bool active);
+
+    void OnEnable() override;
+    void OnDisable() override;
+};

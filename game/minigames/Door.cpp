@@ -1,0 +1,95 @@
+#include "game/minigames/Door.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Tween.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "game/core/BaseQuest.h"
+#include "game/interaction/Tags.h"
+#include "game/ui/SoundManager.h"
+
+void Door::Describe(eng::TypeBuilder<Door>& t) {
+    t.Field("needPassword", &Door::needPassword)
+        .Field("leaf", &Door::leaf)
+        .Field("openAngles", &Door::openAngles)
+        .Field("openDuration", &Door::openDuration)
+        .Field("doorCollider", &Door::doorCollider);
+}
+
+void Door::Awake() { RememberClosedPose(); }
+
+void Door::RememberClosedPose() {
+    if (leaf && !closedKnown_) {
+        closedRotation_ = leaf->localRotation();
+        closedKnown_ = true;
+    }
+}
+
+void Door::SetUp_DefaultState(BaseQuest* baseQuest, int index, bool defaultState) {
+    _quest = baseQuest;
+    SetUp_DefaultState(index, defaultState);
+}
+
+void Door::SetUp_DefaultState(int index, bool defaultState) {
+    _indexInQuest = index;
+    if (defaultState) {
+        // Already open when the chapter resumes: _state first, so the opening is silent.
+        _state = true;
+        OpenDoor();
+    }
+}
+
+void Door::OnInteract() {
+    if (!_quest) {
+        eng::Log::Errorf("Door '{}' is not bound to a quest", name());
+        return;
+    }
+    if (!_quest->HasStarted() || _state) return;
+    if (needPassword) {
+        _quest->OnDoStep(_indexInQuest);
+        return;
+    }
+    OpenDoor();
+}
+
+void Door::UnlockPasword() {
+    needPassword = false;
+    OnInteract();
+}
+
+void Door::OnTriggerEnter(eng::Collider& other) {
+    // Only a locked door reacts to the player; an unlocked one waits for its quest.
+    if (other.CompareTag(Tags::Player) && needPassword) OnInteract();
+}
+
+void Door::OpenDoor() {
+    SwingLeaf(true);
+    StartRoutine(ActualOpenIE());
+}
+
+eng::Routine Door::ActualOpenIE() {
+    co_await eng::Seconds{0.3f};
+    const bool blocking = !doorCollider || doorCollider->enabled();
+    if (blocking && !_state) {
+        if (SoundManager::Instance) SoundManager::Instance->Play_SFXAudio(AudioKey::Door_Open);
+        _state = true;
+    }
+    if (doorCollider) doorCollider->SetEnabled(false);
+}
+
+void Door::CloseDoor() {
+    SwingLeaf(false);
+    if (doorCollider) doorCollider->SetEnabled(true);
+    if (SoundManager::Instance) SoundManager::Instance->Play_SFXAudio(AudioKey::Door_Close);
+}
+
+void Door::SwingLeaf(bool open) {
+    if (!leaf) return;
+    RememberClosedPose();  // a quest may open the door before the door has woken
+    const eng::Quat target = open ? closedRotation_ * eng::math::FromEulerDegrees(openAngles) : closedRotation_;
+    eng::Tween::Kill(leaf.Get());
+    eng::Tween::LocalRotate(leaf.Get(), eng::math::ToEulerDegrees(target), openDuration);
+}
+
+ENG_REGISTER_COMPONENT(Door)
