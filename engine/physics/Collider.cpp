@@ -14,6 +14,8 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
+int Collider::layer() const { return gameObject().layer(); }
+
 void Collider::GetWorldBounds(Vec3& min, Vec3& max) const {
     min = max = Vec3(0);
     if (!state_ || !state_->shape) return;

@@ -24,6 +24,7 @@ public:
     virtual ColliderKind kind() const = 0;
     // The enabled rigid body on this object or the nearest parent, or null.
     Rigidbody* attachedRigidbody() const;
+    int layer() const;  // its object's
     // World bounds as the physics world sees them (zero box while not in the world).
     void GetWorldBounds(Vec3& min, Vec3& max) const;
 

@@ -90,6 +90,7 @@ TEST_P(PhysicsRaycast, NearestAcceptedHit) {
     }
     ASSERT_TRUE(got);
     EXPECT_EQ(hit.collider->name(), c.expected);
+    EXPECT_EQ((c.layerMask >> hit.collider->layer()) & 1, 1);
     EXPECT_NEAR(hit.distance, c.distance, 1e-3);
     EXPECT_NEAR(hit.point.z, c.distance, 1e-3);
     EXPECT_NEAR(hit.normal.z, -1.f, 1e-3);
