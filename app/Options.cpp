@@ -29,6 +29,8 @@ const char* HelpText() {
            "  tansy --headless [options]      run the game loop with no window on a fixed clock\n"
            "  tansy prefs list|get KEY|set KEY TEXT|set-int KEY N|delete KEY [--data-dir DIR]\n"
            "                                  read and change the saved-data store\n"
+           "  tansy walk SCENE [--data-dir DIR]\n"
+           "                                  the walkthrough bot plays a chapter headlessly\n"
            "  tansy lint                      check that every scene file loads cleanly\n"
            "  tansy --help                    this text\n"
            "\n"

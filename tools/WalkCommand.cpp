@@ -1,0 +1,102 @@
+// `tansy walk SCENE`: the walkthrough bot bound to this game's chapter flow and panels.
+#include <cstdio>
+
+#include "app/Boot.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/Resources.h"
+#include "engine/motor/KinematicCharacterMotor.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/core/GameManager.h"
+#include "game/core/IngamePanelManager.h"
+#include "game/minigames/PasswordEnterPanel.h"
+#include "game/minigames/PasswordShowPanel.h"
+#include "tools/Walkthrough.h"
+
+namespace tools {
+namespace {
+
+WalkGame BindGame() {
+    WalkGame g;
+    g.currentQuest = [] { return GameManager::Instance ? GameManager::Instance->CurrentQuest() : -1; };
+    g.finished = [] {
+        auto* panels = eng::Engine::Get().FindObjectOfType<IngamePanelManager>();
+        return panels && panels->winPanel && panels->winPanel->activeInHierarchy();
+    };
+    g.player = []() -> eng::Transform* {
+        if (!GameManager::Instance || !GameManager::Instance->character) return nullptr;
+        return &GameManager::Instance->character->transform();
+    };
+    g.shownCode = [] {
+        std::vector<eng::Color> out;
+        // Only a code that is on screen can be read.
+        auto* show = eng::Engine::Get().FindObjectOfType<PasswordShowPanel>();
+        if (!show) return out;
+        for (const auto& img : show->pwdImage)
+            if (img) out.push_back(img->color);
+        return out;
+    };
+    g.keypad = [] {
+        std::vector<eng::GameObject*> out;
+        auto* enter = eng::Engine::Get().FindObjectOfType<PasswordEnterPanel>();
+        if (!enter) return out;
+        for (const auto& b : enter->buttons)
+            if (b) out.push_back(&b->gameObject());
+        return out;
+    };
+    return g;
+}
+
+}  // namespace
+
+int RunWalk(const std::vector<std::string>& args) {
+    app::Options o;
+    o.headless = true;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--data-dir" && i + 1 < args.size()) o.dataDir = args[++i];
+        else if (o.scene.empty() && args[i].rfind("--", 0) != 0) o.scene = args[i];
+        else {
+            std::fprintf(stderr, "tansy walk: unexpected '%s' (usage: tansy walk SCENE [--data-dir DIR])\n", args[i].c_str());
+            return 2;
+        }
+    }
+    if (o.scene.empty()) {
+        std::fprintf(stderr, "usage: tansy walk SCENE [--data-dir DIR]\n");
+        return 2;
+    }
+    const std::string path = WalkScriptPath(o.scene);
+    if (path.empty()) {
+        std::fprintf(stderr, "tansy walk: no walkthrough for '%s' (assets/scenes/%s.walk.json)\n", o.scene.c_str(), o.scene.c_str());
+        return 2;
+    }
+    WalkScript script;
+    std::string err;
+    try {
+        const auto text = eng::Resources::ReadFile(path);
+        err = text ? ParseWalkScript(eng::ParseJson(*text), path, script) : "cannot read " + path;
+    } catch (const std::exception& e) {
+        err = path + ": " + e.what();
+    }
+    if (!err.empty()) {
+        std::fprintf(stderr, "tansy walk: %s\n", err.c_str());
+        return 2;
+    }
+    app::Boot boot(o);
+    err = boot.Start();
+    if (!err.empty()) {
+        std::fprintf(stderr, "tansy walk: %s\n", err.c_str());
+        return 2;
+    }
+    eng::Engine& e = boot.engine();
+    auto* bot = e.AddSubsystem<WalkthroughBot>(script, BindGame());
+    // Every step has its own timeout; this only stops a chapter that never ends after the script.
+    double limit = 120;
+    for (const auto& s : script.steps) limit += s.kind == "wait" || s.kind == "move" ? s.seconds : s.timeout;
+    const double dt = 1.0 / 60.0;
+    for (double t = 0; t < limit && !bot->done() && !bot->failed(); t += dt) e.Step(dt);
+    if (bot->done()) return 0;
+    std::fprintf(stderr, "tansy walk: %s\n", bot->failed() ? bot->error().c_str() : "the chapter did not end after the last step");
+    return 1;
+}
+
+}  // namespace tools
