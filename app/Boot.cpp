@@ -10,6 +10,7 @@
 #include "engine/data/SceneFile.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/Prefs.h"
+#include "game/services/ads/AdNetworkSettings.h"
 
 namespace app {
 
@@ -58,6 +59,8 @@ std::string Boot::Start() {
     if (!eng::ParsePressSchedule(options_.press, presses, err)) return "--press: " + err;
     const std::string first = options_.scene.empty() ? engine_->buildList.front() : options_.scene;
     if (!engine_->FindScene(first)) return "unknown scene '" + first + "': it is not in the build and has no scene file";
+    err = Orbis::Ads::AdNetworkSettings::SetLaunchPolicy(options_.ads);  // the ad screens' headless policy
+    if (!err.empty()) return "--ads: " + err;
     eng::Startup::RunAll();
     if (!engine_->LoadSceneNow(first)) return "scene '" + first + "' failed to load (see the error above)";
     if (!presses.empty()) eng::UiAutomation::Get().SetSchedule(std::move(presses));

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/services/OrbisServices.h"
+#include "game/services/ads/AdScreens.h"
 
 namespace Orbis::Ads {
 namespace {
@@ -50,6 +51,7 @@ void AdNetwork::Initialize() {
     else
         eng::Log::Infof("[AdNetwork] Started with house ads (policy {}, fill rate {}, load delay {} s)",
                         PolicyName(settings.policy), settings.fillRate, settings.loadDelay);
+    if (initialized_) AdScreens::Ensure();
     Schedule(0, [this] { OnSdkInitializedEvent.Invoke(SdkConfiguration{initialized_}); });
 }
 
