@@ -359,6 +359,14 @@ TEST(AdNetworkSettings, AppliesWhatTheTextNames) {
     }
 }
 
+TEST(AdNetworkSettings, WithoutAPlayerAdsAreWatchedUnlessTold) {
+    EXPECT_EQ(AdNetworkSettings::Load("", true).policy, AdPolicy::Watch);
+    EXPECT_EQ(AdNetworkSettings::Load("", false).policy, AdPolicy::Interactive);
+    ASSERT_EQ(AdNetworkSettings::SetLaunchPolicy("none"), "");
+    EXPECT_EQ(AdNetworkSettings::Load("", false).policy, AdPolicy::None);
+    AdNetworkSettings::SetLaunchPolicy("");
+}
+
 TEST(AdNetworkSettings, ComeFromTheDataFolderWithTheLaunchPolicyOnTop) {
     storetest::ScratchDir dir;
     std::ofstream(dir.File("ad_network.json")) << R"({"loadDelay": 0.5, "failLoad": ["interstitial"], "policy": "skip"})";

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AdScreens, TheCardCoversTheGameAndClosesWithItsButton) {
-    AdTestingScene s("");  // the player closes the ads
+    AdTestingScene s("interactive");  // the player closes the ads
     s.ui.w.Run(1.1);
     AdScreens& screens = AdScreens::Ensure();
     ASSERT_TRUE(screens.bannerObject()->activeSelf()) << "the banner is up from the start";
@@ -129,7 +129,7 @@ TEST(AdScreens, TheCardCoversTheGameAndClosesWithItsButton) {
 }
 
 TEST(AdScreens, RewardedCountdownCanBeClosedEarlyForNothing) {
-    AdTestingScene s("");
+    AdTestingScene s("interactive");
     s.ui.w.Run(1.1);
     AdScreens& screens = AdScreens::Ensure();
     std::string why;

@@ -27,7 +27,7 @@ AdNetwork& AdNetwork::Get() {
     eng::Engine& e = eng::Engine::Get();
     if (AdNetwork* n = e.GetSubsystem<AdNetwork>()) return *n;
     AdNetwork* n = e.AddSubsystem<AdNetwork>();
-    n->settings = AdNetworkSettings::Load(OrbisServices::DataFolder());
+    n->settings = AdNetworkSettings::Load(OrbisServices::DataFolder(), e.app().headless);
     return *n;
 }
 

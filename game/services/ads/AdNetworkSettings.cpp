@@ -87,8 +87,9 @@ std::string AdNetworkSettings::Apply(const std::string& jsonText) {
     return "";
 }
 
-AdNetworkSettings AdNetworkSettings::Load(const std::string& dataDir) {
+AdNetworkSettings AdNetworkSettings::Load(const std::string& dataDir, bool headless) {
     AdNetworkSettings s;
+    s.policy = headless ? AdPolicy::Watch : AdPolicy::Interactive;
     if (!dataDir.empty()) {
         const std::string path = (std::filesystem::path(dataDir) / "ad_network.json").string();
         std::error_code ec;

@@ -5,7 +5,8 @@
 // Read from ad_network.json in the data folder when the network starts, e.g.
 //     { "loadDelay": 1, "fillRate": 0.5, "seed": 7, "closeDelay": 2, "rewardedLength": 5,
 //       "failLoad": ["interstitial"], "failDisplay": ["rewarded"], "policy": "watch" }
-// The command line's --ads watch|skip|none overrides "policy".
+// The command line's --ads watch|skip|none overrides "policy"; without either, headless runs
+// watch every ad and windowed ones wait for the player.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,8 +37,9 @@ struct AdNetworkSettings {
     // read before the fault stay).
     std::string Apply(const std::string& jsonText);
 
-    // Defaults, then <dataDir>/ad_network.json when it exists, then the launch policy.
-    static AdNetworkSettings Load(const std::string& dataDir);
+    // Defaults, then <dataDir>/ad_network.json when it exists, then the launch policy. With
+    // no player to close them (headless), ads are watched to the end unless told otherwise.
+    static AdNetworkSettings Load(const std::string& dataDir, bool headless);
 
     // The --ads value of this run ("" for none); kept for every network started later.
     static std::string SetLaunchPolicy(const std::string& name);
