@@ -56,6 +56,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    shuttingDown_ = true;
     // Tear down in reverse creation order with the usual callbacks, then the subsystems.
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
         if (*it && !(*it)->transform().parent()) DestroyTree(it->get());

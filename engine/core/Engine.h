@@ -65,6 +65,8 @@ public:
 
     static Engine& Get();
     static Engine* TryGet();
+    // True while the engine tears its objects down: no gameplay messages then.
+    bool shuttingDown() const { return shuttingDown_; }
 
     // ---- objects
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
@@ -163,6 +165,7 @@ private:
     std::string pendingScene_;
     std::shared_ptr<AsyncOperation> pendingAsync_;
     bool inFrame_ = false;
+    bool shuttingDown_ = false;
     bool listsDirty_ = false;
 };
 

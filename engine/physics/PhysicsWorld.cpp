@@ -577,6 +577,8 @@ void PhysicsWorld::EndPairsOf(Collider* c) {
     for (const PairKey& k : triggerPairs)
         if (k.first == c || k.second == c) ended.push_back(k);
     for (const PairKey& k : ended) triggerPairs.erase(k);
+    // A world being torn down tells nobody: the behaviours are going too.
+    if (Engine* e = Engine::TryGet(); !e || e->shuttingDown()) return;
     // Told at once, while the leaving collider still exists (it may be on its way out).
     std::vector<PhysicsEvent> saved = std::move(pending);
     pending.clear();
