@@ -27,17 +27,23 @@ void AppsFlyerLogAnalytic::SendCompleteSignUpEvent(const std::string& methodSign
 }
 
 void AppsFlyerLogAnalytic::SendCompleteTutorialEvent(int tutorialID, bool success) {
-    AttributionAnalytics::SendEvent("af_tutorial_completion",
-                                    Params{{"af_tutorial_id", std::to_string(tutorialID)}, {"af_success", BoolText(success)}});
+    AttributionAnalytics::SendEvent("af_tutorial_completion", Params{{"af_tutorial_id", std::to_string(tutorialID)},
+                                                                     {"af_success", BoolText(success)}});
 }
 
 void AppsFlyerLogAnalytic::SendInterstitialAdCallEvent() { AttributionAnalytics::SendEvent("af_inters_ad_eligible"); }
-void AppsFlyerLogAnalytic::SendInterstitialAdApiCalledEvent() { AttributionAnalytics::SendEvent("af_inters_api_called"); }
-void AppsFlyerLogAnalytic::SendInterstitialAdDisplayedEvent() { AttributionAnalytics::SendEvent("af_inters_displayed"); }
+void AppsFlyerLogAnalytic::SendInterstitialAdApiCalledEvent() {
+    AttributionAnalytics::SendEvent("af_inters_api_called");
+}
+void AppsFlyerLogAnalytic::SendInterstitialAdDisplayedEvent() {
+    AttributionAnalytics::SendEvent("af_inters_displayed");
+}
 void AppsFlyerLogAnalytic::SendRewardedAdCallEvent() { AttributionAnalytics::SendEvent("af_rewarded_ad_eligible"); }
 void AppsFlyerLogAnalytic::SendRewardedAdApiCalledEvent() { AttributionAnalytics::SendEvent("af_rewarded_api_called"); }
 void AppsFlyerLogAnalytic::SendRewardedAdDisplayedEvent() { AttributionAnalytics::SendEvent("af_rewarded_displayed"); }
-void AppsFlyerLogAnalytic::SendRewardedAdCompleteEvent() { AttributionAnalytics::SendEvent("af_rewarded_ad_completed"); }
+void AppsFlyerLogAnalytic::SendRewardedAdCompleteEvent() {
+    AttributionAnalytics::SendEvent("af_rewarded_ad_completed");
+}
 
 void AppsFlyerLogAnalytic::SendLevelAchievedEvent(int level, int score) {
     AttributionAnalytics::SendEvent("af_level_achieved",
@@ -45,8 +51,8 @@ void AppsFlyerLogAnalytic::SendLevelAchievedEvent(int level, int score) {
 }
 
 void AppsFlyerLogAnalytic::SendAchievementUnlockedEvent(int contentID, int level) {
-    AttributionAnalytics::SendEvent("af_achievement_unlocked",
-                                    Params{{"content_id", std::to_string(contentID)}, {"af_level", std::to_string(level)}});
+    AttributionAnalytics::SendEvent("af_achievement_unlocked", Params{{"content_id", std::to_string(contentID)},
+                                                                      {"af_level", std::to_string(level)}});
 }
 
 void AppsFlyerLogAnalytic::SendBonusClaimedEvent(const std::string& bonusType) {
@@ -68,7 +74,8 @@ void AppsFlyerLogAnalytic::SendAdShowCustomEvent(const std::string& adType, int 
 }
 
 void AppsFlyerLogAnalytic::SendAdOpenCustomEvent(const std::string& adType) {
-    AttributionAnalytics::SendEvent(Custom("ad_opened_" + adType), Params{{"af_type", adType}, {"app_version", AppVersion()}});
+    AttributionAnalytics::SendEvent(Custom("ad_opened_" + adType),
+                                    Params{{"af_type", adType}, {"app_version", AppVersion()}});
 }
 
 void AppsFlyerLogAnalytic::SendAdCompleteCustomEvent(const std::string& adType) {
@@ -78,14 +85,16 @@ void AppsFlyerLogAnalytic::SendAdCompleteCustomEvent(const std::string& adType) 
 
 void AppsFlyerLogAnalytic::SendLevelPassCustomEvent(int level, LevelDifficulty difficulty) {
     const std::string d = DifficultyText(difficulty);
-    AttributionAnalytics::SendEvent(Custom("level_pass_" + std::to_string(level) + "_" + d),
-                                    Params{{"af_level", std::to_string(level)}, {"af_difficulty", d}, {"app_version", AppVersion()}});
+    AttributionAnalytics::SendEvent(
+        Custom("level_pass_" + std::to_string(level) + "_" + d),
+        Params{{"af_level", std::to_string(level)}, {"af_difficulty", d}, {"app_version", AppVersion()}});
 }
 
 void AppsFlyerLogAnalytic::SendLevelFailCustomEvent(int level, LevelDifficulty difficulty) {
     const std::string d = DifficultyText(difficulty);
-    AttributionAnalytics::SendEvent(Custom("level_fail_" + std::to_string(level) + "_" + d),
-                                    Params{{"af_level", std::to_string(level)}, {"af_difficulty", d}, {"app_version", AppVersion()}});
+    AttributionAnalytics::SendEvent(
+        Custom("level_fail_" + std::to_string(level) + "_" + d),
+        Params{{"af_level", std::to_string(level)}, {"af_difficulty", d}, {"app_version", AppVersion()}});
 }
 
 }  // namespace Orbis

@@ -11,7 +11,8 @@ void DummyAnalytic::SendCompleteSignUpEvent(const std::string& methodSignUp) {
     Log::Info("[Dummy] SendCompleteSignUpEvent - SignUpMethod: " + methodSignUp);
 }
 void DummyAnalytic::SendCompleteTutorialEvent(int tutorialID, bool success) {
-    Log::Infof("[Dummy] SendCompleteTutorialEvent - TutorialID: {}, Success: {}", tutorialID, success ? "True" : "False");
+    Log::Infof("[Dummy] SendCompleteTutorialEvent - TutorialID: {}, Success: {}", tutorialID,
+               success ? "True" : "False");
 }
 void DummyAnalytic::SendInterstitialAdCallEvent() { Log::Info("[Dummy] SendInterstitialAdCallEvent"); }
 void DummyAnalytic::SendInterstitialAdApiCalledEvent() { Log::Info("[Dummy] SendInterstitialAdApiCalledEvent"); }

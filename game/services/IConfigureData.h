@@ -15,9 +15,12 @@ template <>
 struct FieldCodec<std::optional<std::string>> {
     static Json Write(const std::optional<std::string>& v, SaveContext*) { return v ? Json(*v) : Json(nullptr); }
     static void Read(std::optional<std::string>& v, const Json& in, LoadContext*, const std::string& path) {
-        if (in.is_null()) v.reset();
-        else if (in.is_string()) v = in.get<std::string>();
-        else ThrowFieldType(path, "a string or null", in);
+        if (in.is_null())
+            v.reset();
+        else if (in.is_string())
+            v = in.get<std::string>();
+        else
+            ThrowFieldType(path, "a string or null", in);
     }
 };
 

@@ -44,7 +44,9 @@ void LogAnalytic::LogAdShowCustomEvent(const std::string& adType, int level, Lev
     ILogAnalytic& a = InitAnalyticIfNeeded();
     a.SendAdShowCustomEvent(adType, level, difficulty, OrbisServices::ValidateEventName(where));
 }
-void LogAnalytic::LogAdOpenCustomEvent(const std::string& adType) { InitAnalyticIfNeeded().SendAdOpenCustomEvent(adType); }
+void LogAnalytic::LogAdOpenCustomEvent(const std::string& adType) {
+    InitAnalyticIfNeeded().SendAdOpenCustomEvent(adType);
+}
 void LogAnalytic::LogAdCompleteCustomEvent(const std::string& adType) {
     InitAnalyticIfNeeded().SendAdCompleteCustomEvent(adType);
 }

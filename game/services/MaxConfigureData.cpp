@@ -52,7 +52,9 @@ const PropertyTable<MaxConfigureData>& MaxConfigureData::Properties() {
     return table;
 }
 
-std::vector<PropertyInfo> MaxConfigureData::GetProperties() const { return ReflectionUtils::GetProperties<MaxConfigureData>(); }
+std::vector<PropertyInfo> MaxConfigureData::GetProperties() const {
+    return ReflectionUtils::GetProperties<MaxConfigureData>();
+}
 
 std::optional<PropertyValue> MaxConfigureData::GetPropertyValue(const std::string& propertyName) const {
     return ReflectionUtils::GetPropertyValue(*this, propertyName);

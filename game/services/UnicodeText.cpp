@@ -22,8 +22,8 @@ struct LowerRun {
 
 bool IsWordChar(char32_t c) {
     const auto* end = std::end(kWordRanges);
-    const auto* it = std::upper_bound(std::begin(kWordRanges), end, c,
-                                      [](char32_t v, const CodeRange& r) { return v < r.lo; });
+    const auto* it =
+        std::upper_bound(std::begin(kWordRanges), end, c, [](char32_t v, const CodeRange& r) { return v < r.lo; });
     if (it == std::begin(kWordRanges)) return false;
     --it;
     return c <= it->hi;

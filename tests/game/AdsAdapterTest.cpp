@@ -141,8 +141,10 @@ TEST_P(MaxFailure, LogsAndLoadsAgainInTheSameHandler) {
         c.configure(net->settings);
         log.Clear();
         slots.clear();
-        if (c.kind == AdKind::Interstitial) ads.ShowInterstitial();
-        else ads.ShowRewardedVideo();
+        if (c.kind == AdKind::Interstitial)
+            ads.ShowInterstitial();
+        else
+            ads.ShowRewardedVideo();
         w.Step();
     }
     Lines lines = MaxLines(log);
@@ -158,16 +160,34 @@ TEST_P(MaxFailure, LogsAndLoadsAgainInTheSameHandler) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, MaxFailure,
-    ::testing::Values(
-        FailureCase{"InterstitialLoad", [](auto& s) { s.failInterstitialLoad = true; }, false, AdKind::Interstitial,
-                    {"[MAX] OnInterstitialFailedEvent", "[MAX] OnRewardedAdReadyEvent"}, {"reward ready"}, 2},
-        FailureCase{"RewardedLoadGoesToTheManager", [](auto& s) { s.failRewardedLoad = true; }, false,
-                    AdKind::Rewarded, {"[MAX] OnInterstitialAdReadyEvent", "[MAX] OnRewardedAdLoadFailedEvent"},
-                    {"inter ready", "reward load failed"}, 1},
-        FailureCase{"InterstitialDisplay", [](auto& s) { s.failInterstitialDisplay = true; }, true,
-                    AdKind::Interstitial, {"[MAX] OnInterstitialFailedToDisplayEvent"}, {}, 2},
-        FailureCase{"RewardedDisplay", [](auto& s) { s.failRewardedDisplay = true; }, true, AdKind::Rewarded,
-                    {"[MAX] OnRewardedAdFailedToDisplayEvent", "[MAX] RewardedAd load"}, {}, 2}),
+    ::testing::Values(FailureCase{"InterstitialLoad",
+                                  [](auto& s) { s.failInterstitialLoad = true; },
+                                  false,
+                                  AdKind::Interstitial,
+                                  {"[MAX] OnInterstitialFailedEvent", "[MAX] OnRewardedAdReadyEvent"},
+                                  {"reward ready"},
+                                  2},
+                      FailureCase{"RewardedLoadGoesToTheManager",
+                                  [](auto& s) { s.failRewardedLoad = true; },
+                                  false,
+                                  AdKind::Rewarded,
+                                  {"[MAX] OnInterstitialAdReadyEvent", "[MAX] OnRewardedAdLoadFailedEvent"},
+                                  {"inter ready", "reward load failed"},
+                                  1},
+                      FailureCase{"InterstitialDisplay",
+                                  [](auto& s) { s.failInterstitialDisplay = true; },
+                                  true,
+                                  AdKind::Interstitial,
+                                  {"[MAX] OnInterstitialFailedToDisplayEvent"},
+                                  {},
+                                  2},
+                      FailureCase{"RewardedDisplay",
+                                  [](auto& s) { s.failRewardedDisplay = true; },
+                                  true,
+                                  AdKind::Rewarded,
+                                  {"[MAX] OnRewardedAdFailedToDisplayEvent", "[MAX] RewardedAd load"},
+                                  {},
+                                  2}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MaxAdapterTest, LoadFailuresAreRetriedEveryTimeWithoutALimit) {
@@ -384,8 +404,10 @@ TEST_F(ManagerOnNetworkTest, WatchedAdsPayAndTheFunnelsArriveInOrder) {
     Lines funnel;
     int nextInterstitials = 0;
     for (const auto& name : events.Names()) {
-        if (name == "af_inters_api_called") ++nextInterstitials;
-        else funnel.push_back(name);
+        if (name == "af_inters_api_called")
+            ++nextInterstitials;
+        else
+            funnel.push_back(name);
     }
     EXPECT_EQ(nextInterstitials, 1);
     EXPECT_EQ(funnel, (Lines{"af_inters_ad_eligible", "kestrel_game_ad_show_interstitial_home", "kestrel_game_ad_show",

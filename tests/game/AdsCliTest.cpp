@@ -1,7 +1,6 @@
 // The headless game run as support would start it: the ad test scene, an ad policy and
 // scheduled presses, with the analytics file it leaves in the data folder.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
@@ -52,15 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"WatchBoth",
                 "--headless --scene AdTesting --ads watch --press ShowInter@3,ShowReward@10 --frames 1200",
                 {"af_inters_ad_eligible", "kestrel_game_ad_show_interstitial_home", "kestrel_game_ad_show",
-                 "af_inters_displayed", "kestrel_game_ad_opened_interstitial",
-                 "kestrel_game_ad_complete_interstitial", "af_rewarded_ad_eligible",
-                 "kestrel_game_ad_show_rewarded_video_home", "kestrel_game_ad_show", "af_rewarded_displayed",
-                 "kestrel_game_ad_opened_rewarded_video", "af_rewarded_ad_completed",
+                 "af_inters_displayed", "kestrel_game_ad_opened_interstitial", "kestrel_game_ad_complete_interstitial",
+                 "af_rewarded_ad_eligible", "kestrel_game_ad_show_rewarded_video_home", "kestrel_game_ad_show",
+                 "af_rewarded_displayed", "kestrel_game_ad_opened_rewarded_video", "af_rewarded_ad_completed",
                  "kestrel_game_ad_complete_rewarded_video"}},
         RunCase{"NoFill",
                 "--headless --scene AdTesting --ads none --press ShowInter@3,ShowReward@4 --frames 360",
                 {"af_inters_ad_eligible", "af_rewarded_ad_eligible", "af_inters_ad_eligible"}},
-        RunCase{"SkipRewarded", "--headless --scene AdTesting --ads skip --press ShowReward@2 --frames 240",
+        RunCase{"SkipRewarded",
+                "--headless --scene AdTesting --ads skip --press ShowReward@2 --frames 240",
                 {"af_rewarded_ad_eligible", "kestrel_game_ad_show_rewarded_video_home", "kestrel_game_ad_show",
                  "af_rewarded_displayed", "kestrel_game_ad_opened_rewarded_video"}}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -69,9 +68,11 @@ TEST(AdsCli, AdScreensBlockThePressesTheyCover) {
     storetest::ScratchDir dir;
     std::string out;
     // The interstitial is still up at 4 s (its close button comes at 5 s), covering the test screen.
-    const int code = RunTansy("--headless --scene AdTesting --ads watch --press ShowInter@3,ShowReward@4 --frames 400 "
-                              "--data-dir '" + dir.Str() + "'",
-                              out);
+    const int code = RunTansy(
+        "--headless --scene AdTesting --ads watch --press ShowInter@3,ShowReward@4 --frames 400 "
+        "--data-dir '" +
+            dir.Str() + "'",
+        out);
     EXPECT_EQ(code, 1) << out;
     EXPECT_NE(out.find("'ShowReward'"), std::string::npos) << out;
     EXPECT_NE(out.find("covered by 'AdCard'"), std::string::npos) << out;

@@ -28,7 +28,9 @@ protected:
         net->settings = AdNetworkSettings{};
         net->SetSdkKey(std::string("key"));
         net->Initialize();
-        auto note = [this](const char* what) { return [this, what](const std::string&, const auto&...) { seen.push_back(what); }; };
+        auto note = [this](const char* what) {
+            return [this, what](const std::string&, const auto&...) { seen.push_back(what); };
+        };
         net->OnInterstitialLoadedEvent.Add(note("inter loaded"));
         net->OnInterstitialLoadFailedEvent.Add([this](const std::string&, const Orbis::Ads::AdError& e) {
             seen.push_back("inter load failed");
@@ -55,8 +57,10 @@ protected:
     }
     // Loads one ad of the kind and lets it arrive.
     void Loaded(AdKind kind) {
-        if (kind == AdKind::Interstitial) net->LoadInterstitial(kInter);
-        else net->LoadRewardedAd(kReward);
+        if (kind == AdKind::Interstitial)
+            net->LoadInterstitial(kInter);
+        else
+            net->LoadRewardedAd(kReward);
         w.Run(net->settings.loadDelay + 0.05);
         seen.clear();
     }
@@ -148,8 +152,10 @@ class NetworkLoadFailure : public NetworkTest, public ::testing::WithParamInterf
 
 TEST_P(NetworkLoadFailure, ReportsTheFailureAfterTheDelay) {
     GetParam().configure(net->settings);
-    if (GetParam().kind == AdKind::Interstitial) net->LoadInterstitial(kInter);
-    else net->LoadRewardedAd(kReward);
+    if (GetParam().kind == AdKind::Interstitial)
+        net->LoadInterstitial(kInter);
+    else
+        net->LoadRewardedAd(kReward);
     w.Run(1.1);
     EXPECT_EQ(seen, std::vector<std::string>{GetParam().seen});
     if (GetParam().code) {
@@ -160,15 +166,14 @@ TEST_P(NetworkLoadFailure, ReportsTheFailureAfterTheDelay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, NetworkLoadFailure,
-    ::testing::Values(
-        FailureCase{"NoFill", [](AdNetworkSettings& s) { s.fillRate = 0; }, AdKind::Interstitial, "inter load failed",
-                    AdNetwork::kNoFill},
-        FailureCase{"ForcedInterstitial", [](AdNetworkSettings& s) { s.failInterstitialLoad = true; },
-                    AdKind::Interstitial, "inter load failed", AdNetwork::kNoFill},
-        FailureCase{"ForcedRewarded", [](AdNetworkSettings& s) { s.failRewardedLoad = true; }, AdKind::Rewarded,
-                    "reward load failed", 0},
-        FailureCase{"PolicyNoneNeverFills", [](AdNetworkSettings& s) { s.policy = AdPolicy::None; }, AdKind::Interstitial,
-                    "inter load failed", AdNetwork::kNoFill}),
+    ::testing::Values(FailureCase{"NoFill", [](AdNetworkSettings& s) { s.fillRate = 0; }, AdKind::Interstitial,
+                                  "inter load failed", AdNetwork::kNoFill},
+                      FailureCase{"ForcedInterstitial", [](AdNetworkSettings& s) { s.failInterstitialLoad = true; },
+                                  AdKind::Interstitial, "inter load failed", AdNetwork::kNoFill},
+                      FailureCase{"ForcedRewarded", [](AdNetworkSettings& s) { s.failRewardedLoad = true; },
+                                  AdKind::Rewarded, "reward load failed", 0},
+                      FailureCase{"PolicyNoneNeverFills", [](AdNetworkSettings& s) { s.policy = AdPolicy::None; },
+                                  AdKind::Interstitial, "inter load failed", AdNetwork::kNoFill}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AdNetworkStart, WithoutAKeyNothingLoadsAndTheLogSaysSo) {
@@ -283,8 +288,10 @@ class NetworkPolicy : public NetworkTest, public ::testing::WithParamInterface<P
 TEST_P(NetworkPolicy, DecidesHowAdsEndWithoutAPlayer) {
     Loaded(GetParam().kind);
     net->settings.policy = GetParam().policy;
-    if (GetParam().kind == AdKind::Interstitial) net->ShowInterstitial(kInter);
-    else net->ShowRewardedAd(kReward);
+    if (GetParam().kind == AdKind::Interstitial)
+        net->ShowInterstitial(kInter);
+    else
+        net->ShowRewardedAd(kReward);
     w.Run(GetParam().closedBy - 0.1);
     EXPECT_TRUE(net->showing() || GetParam().closedBy < 0.2);
     w.Run(0.2);
@@ -294,14 +301,17 @@ TEST_P(NetworkPolicy, DecidesHowAdsEndWithoutAPlayer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, NetworkPolicy,
-    ::testing::Values(PolicyCase{"WatchInterstitial", AdPolicy::Watch, AdKind::Interstitial,
-                                 {"inter displayed", "inter hidden"}, 2.0},
-                      PolicyCase{"WatchRewarded", AdPolicy::Watch, AdKind::Rewarded,
-                                 {"reward displayed", "reward granted", "reward hidden"}, 5.0},
-                      PolicyCase{"SkipInterstitial", AdPolicy::Skip, AdKind::Interstitial,
-                                 {"inter displayed", "inter hidden"}, 0.0},
-                      PolicyCase{"SkipRewardedEarnsNothing", AdPolicy::Skip, AdKind::Rewarded,
-                                 {"reward displayed", "reward hidden"}, 0.0}),
+    ::testing::Values(
+        PolicyCase{
+            "WatchInterstitial", AdPolicy::Watch, AdKind::Interstitial, {"inter displayed", "inter hidden"}, 2.0},
+        PolicyCase{"WatchRewarded",
+                   AdPolicy::Watch,
+                   AdKind::Rewarded,
+                   {"reward displayed", "reward granted", "reward hidden"},
+                   5.0},
+        PolicyCase{"SkipInterstitial", AdPolicy::Skip, AdKind::Interstitial, {"inter displayed", "inter hidden"}, 0.0},
+        PolicyCase{
+            "SkipRewardedEarnsNothing", AdPolicy::Skip, AdKind::Rewarded, {"reward displayed", "reward hidden"}, 0.0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(NetworkTest, BannerLoadsAtItsSlotAndShowsWhenAsked) {
@@ -327,7 +337,8 @@ struct SettingsCase {
 
 TEST(AdNetworkSettings, AppliesWhatTheTextNames) {
     const std::vector<SettingsCase> cases = {
-        {R"({})", "", [](const AdNetworkSettings& s) { return s.loadDelay == 1 && s.fillRate == 1 && s.closeDelay == 2; }},
+        {R"({})", "",
+         [](const AdNetworkSettings& s) { return s.loadDelay == 1 && s.fillRate == 1 && s.closeDelay == 2; }},
         {R"({"loadDelay": 0.25, "fillRate": 0.5, "seed": 9, "closeDelay": 1, "rewardedLength": 3})", "",
          [](const AdNetworkSettings& s) {
              return s.loadDelay == 0.25f && s.fillRate == 0.5f && s.seed == 9 && s.closeDelay == 1 &&
@@ -369,7 +380,8 @@ TEST(AdNetworkSettings, WithoutAPlayerAdsAreWatchedUnlessTold) {
 
 TEST(AdNetworkSettings, ComeFromTheDataFolderWithTheLaunchPolicyOnTop) {
     storetest::ScratchDir dir;
-    std::ofstream(dir.File("ad_network.json")) << R"({"loadDelay": 0.5, "failLoad": ["interstitial"], "policy": "skip"})";
+    std::ofstream(dir.File("ad_network.json"))
+        << R"({"loadDelay": 0.5, "failLoad": ["interstitial"], "policy": "skip"})";
     eng::Prefs::Open(dir.Str());
     {
         test::TestWorld w;

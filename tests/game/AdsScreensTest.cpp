@@ -37,9 +37,7 @@ public:
         ui.w.Step();
     }
     std::string Status() const { return ui.w.engine.Find("Status")->GetComponent<eng::Text>()->text; }
-    bool Press(const std::string& name, std::string& why) {
-        return eng::UiAutomation::Press(name, -7, why);
-    }
+    bool Press(const std::string& name, std::string& why) { return eng::UiAutomation::Press(name, -7, why); }
 
     adstest::KitGuard guard;
     LaunchPolicy policy_;
@@ -66,13 +64,13 @@ TEST(AdTestingScreen, TheScriptedRunWatchesBothAdsAndEndsWithTheReward) {
     std::vector<std::string> funnel;
     for (const auto& name : events.Names())
         if (name != "af_inters_api_called" && name != "af_rewarded_api_called") funnel.push_back(name);
-    EXPECT_EQ(funnel, (std::vector<std::string>{
-                          "af_inters_ad_eligible", "kestrel_game_ad_show_interstitial_home", "kestrel_game_ad_show",
-                          "af_inters_displayed", "kestrel_game_ad_opened_interstitial",
-                          "kestrel_game_ad_complete_interstitial", "af_rewarded_ad_eligible",
-                          "kestrel_game_ad_show_rewarded_video_home", "kestrel_game_ad_show", "af_rewarded_displayed",
-                          "kestrel_game_ad_opened_rewarded_video", "af_rewarded_ad_completed",
-                          "kestrel_game_ad_complete_rewarded_video"}));
+    EXPECT_EQ(funnel,
+              (std::vector<std::string>{
+                  "af_inters_ad_eligible", "kestrel_game_ad_show_interstitial_home", "kestrel_game_ad_show",
+                  "af_inters_displayed", "kestrel_game_ad_opened_interstitial", "kestrel_game_ad_complete_interstitial",
+                  "af_rewarded_ad_eligible", "kestrel_game_ad_show_rewarded_video_home", "kestrel_game_ad_show",
+                  "af_rewarded_displayed", "kestrel_game_ad_opened_rewarded_video", "af_rewarded_ad_completed",
+                  "kestrel_game_ad_complete_rewarded_video"}));
 }
 
 struct OutcomeCase {
@@ -94,15 +92,15 @@ TEST_P(AdTestingOutcome, StatusLineTellsHowTheAdEnded) {
     EXPECT_EQ(s.Status(), GetParam().status);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ads, AdTestingOutcome,
-    ::testing::Values(OutcomeCase{"WatchedInterstitial", "watch", "ShowInter", "Success Inter"},
-                      OutcomeCase{"SkippedInterstitialStillCounts", "skip", "ShowInter", "Success Inter"},
-                      OutcomeCase{"SkippedRewardedFails", "skip", "ShowReward", "Failed Reward"},
-                      OutcomeCase{"NoFillNeverAnswers", "none", "ShowReward", "Begin Reward"},
-                      OutcomeCase{"BannerOn", "watch", "ShowBanner", "Show Banner"},
-                      OutcomeCase{"BannerOff", "watch", "HideBanner", "Hide Banner"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ads, AdTestingOutcome,
+                         ::testing::Values(OutcomeCase{"WatchedInterstitial", "watch", "ShowInter", "Success Inter"},
+                                           OutcomeCase{"SkippedInterstitialStillCounts", "skip", "ShowInter",
+                                                       "Success Inter"},
+                                           OutcomeCase{"SkippedRewardedFails", "skip", "ShowReward", "Failed Reward"},
+                                           OutcomeCase{"NoFillNeverAnswers", "none", "ShowReward", "Begin Reward"},
+                                           OutcomeCase{"BannerOn", "watch", "ShowBanner", "Show Banner"},
+                                           OutcomeCase{"BannerOff", "watch", "HideBanner", "Hide Banner"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AdScreens, TheCardCoversTheGameAndClosesWithItsButton) {
     AdTestingScene s("interactive");  // the player closes the ads

@@ -11,10 +11,14 @@ namespace {
 
 const char* PolicyName(AdPolicy p) {
     switch (p) {
-        case AdPolicy::Interactive: return "interactive";
-        case AdPolicy::Watch: return "watch";
-        case AdPolicy::Skip: return "skip";
-        case AdPolicy::None: return "none";
+        case AdPolicy::Interactive:
+            return "interactive";
+        case AdPolicy::Watch:
+            return "watch";
+        case AdPolicy::Skip:
+            return "skip";
+        case AdPolicy::None:
+            return "none";
     }
     return "?";
 }
@@ -47,7 +51,8 @@ void AdNetwork::SetSdkKey(const AdUnit& key) { hasKey_ = HasUnit(key); }
 void AdNetwork::Initialize() {
     initialized_ = hasKey_;
     // The key itself is never logged.
-    if (!initialized_) eng::Log::Error("[AdNetwork] Started without an SDK key: no ad will load");
+    if (!initialized_)
+        eng::Log::Error("[AdNetwork] Started without an SDK key: no ad will load");
     else
         eng::Log::Infof("[AdNetwork] Started with house ads (policy {}, fill rate {}, load delay {} s)",
                         PolicyName(settings.policy), settings.fillRate, settings.loadDelay);

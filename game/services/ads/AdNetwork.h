@@ -107,7 +107,7 @@ public:
         AdKind kind = AdKind::Interstitial;
         std::string adUnitId;
         bool displayed = false;
-        float elapsed = 0;     // real seconds since it was displayed
+        float elapsed = 0;  // real seconds since it was displayed
         bool rewarded = false;
     };
     const BannerView& banner() const { return banner_; }

@@ -62,11 +62,15 @@ std::string AdNetworkSettings::Apply(const std::string& jsonText) {
         inter = rewarded = false;
         for (const auto& k : v) {
             const std::string name = k.is_string() ? k.get<std::string>() : "";
-            if (name == "banner" && banner) *banner = true;
-            else if (name == "interstitial") inter = true;
-            else if (name == "rewarded") rewarded = true;
-            else return fmt::format("'{}' lists {}; the kinds are {}", key, k.dump(),
-                                    banner ? "banner, interstitial and rewarded" : "interstitial and rewarded");
+            if (name == "banner" && banner)
+                *banner = true;
+            else if (name == "interstitial")
+                inter = true;
+            else if (name == "rewarded")
+                rewarded = true;
+            else
+                return fmt::format("'{}' lists {}; the kinds are {}", key, k.dump(),
+                                   banner ? "banner, interstitial and rewarded" : "interstitial and rewarded");
         }
         return "";
     };
@@ -78,7 +82,8 @@ std::string AdNetworkSettings::Apply(const std::string& jsonText) {
         seed = j["seed"].get<uint64_t>();
     }
     if (auto err = kinds("failLoad", &failBannerLoad, failInterstitialLoad, failRewardedLoad); !err.empty()) return err;
-    if (auto err = kinds("failDisplay", nullptr, failInterstitialDisplay, failRewardedDisplay); !err.empty()) return err;
+    if (auto err = kinds("failDisplay", nullptr, failInterstitialDisplay, failRewardedDisplay); !err.empty())
+        return err;
     if (j.contains("policy")) {
         const auto p = j["policy"].is_string() ? ParsePolicy(j["policy"].get<std::string>()) : std::nullopt;
         if (!p) return "'policy' should be interactive, watch, skip or none";

@@ -114,7 +114,8 @@ void AdScreens::LateUpdate() {
     std::string line;
     if (showing->kind == AdKind::Rewarded) {
         const float left = n->RewardRemaining();
-        line = showing->rewarded ? "Reward earned - close the ad" : "Reward in " + std::to_string(static_cast<int>(std::ceil(left)));
+        line = showing->rewarded ? "Reward earned - close the ad"
+                                 : "Reward in " + std::to_string(static_cast<int>(std::ceil(left)));
     } else if (!n->CanClose()) {
         const float left = std::max(0.f, n->settings.closeDelay - showing->elapsed);
         line = "Close in " + std::to_string(static_cast<int>(std::ceil(left)));

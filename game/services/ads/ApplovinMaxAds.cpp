@@ -29,8 +29,10 @@ void ApplovinMaxAds::Init() {
 
 void ApplovinMaxAds::CreateBannerView() {
     AdNetwork& n = AdNetwork::Get();
-    if (_position == BannerPosition::Bottom) n.CreateBanner(_bannerAdId, BannerSlot::BottomCenter);
-    else if (_position == BannerPosition::Top) n.CreateBanner(_bannerAdId, BannerSlot::TopCenter);
+    if (_position == BannerPosition::Bottom)
+        n.CreateBanner(_bannerAdId, BannerSlot::BottomCenter);
+    else if (_position == BannerPosition::Top)
+        n.CreateBanner(_bannerAdId, BannerSlot::TopCenter);
     n.SetBannerWidth(_bannerAdId, OrbisServices::IsTablet() ? 728.f : 320.f);
     n.SetBannerBackgroundColor(_bannerAdId, eng::Color(0, 0, 0, 0));
 }
@@ -58,7 +60,9 @@ void ApplovinMaxAds::InitInterstitial() {
     n.OnInterstitialLoadFailedEvent.Add(
         [this](const std::string& id, const AdError& e) { OnInterstitialFailedEvent(id, e); }, this);
     n.OnInterstitialAdFailedToDisplayEvent.Add(
-        [this](const std::string& id, const AdError& e, const AdInfo& i) { OnInterstitialFailedToDisplayEvent(id, e, i); },
+        [this](const std::string& id, const AdError& e, const AdInfo& i) {
+            OnInterstitialFailedToDisplayEvent(id, e, i);
+        },
         this);
     n.OnInterstitialHiddenEvent.Add(
         [this](const std::string& id, const AdInfo& i) { OnInterstitialAdCloseEvent(id, i); }, this);
@@ -100,19 +104,20 @@ void ApplovinMaxAds::OnInterstitialAdCloseEvent(const std::string&, const AdInfo
 
 void ApplovinMaxAds::InitRewardedVideo() {
     AdNetwork& n = AdNetwork::Get();
-    n.OnRewardedAdDisplayedEvent.Add(
-        [this](const std::string& id, const AdInfo& i) { OnRewardedAdOpenEvent(id, i); }, this);
+    n.OnRewardedAdDisplayedEvent.Add([this](const std::string& id, const AdInfo& i) { OnRewardedAdOpenEvent(id, i); },
+                                     this);
     n.OnRewardedAdLoadFailedEvent.Add(
         [this](const std::string& id, const AdError& e) { OnRewardedAdLoadFailedEvent(id, e); }, this);
-    n.OnRewardedAdLoadedEvent.Add(
-        [this](const std::string& id, const AdInfo& i) { OnRewardedAdLoadedEvent(id, i); }, this);
-    n.OnRewardedAdFailedToDisplayEvent.Add(
-        [this](const std::string& id, const AdError& e, const AdInfo& i) { OnRewardedAdFailedToDisplayEvent(id, e, i); },
-        this);
+    n.OnRewardedAdLoadedEvent.Add([this](const std::string& id, const AdInfo& i) { OnRewardedAdLoadedEvent(id, i); },
+                                  this);
+    n.OnRewardedAdFailedToDisplayEvent.Add([this](const std::string& id, const AdError& e,
+                                                  const AdInfo& i) { OnRewardedAdFailedToDisplayEvent(id, e, i); },
+                                           this);
     n.OnRewardedAdHiddenEvent.Add([this](const std::string& id, const AdInfo& i) { OnRewardedAdCloseEvent(id, i); },
                                   this);
     n.OnRewardedAdReceivedRewardEvent.Add(
-        [this](const std::string& id, const AdReward& r, const AdInfo& i) { OnRewardedAdRewardedEvent(id, r, i); }, this);
+        [this](const std::string& id, const AdReward& r, const AdInfo& i) { OnRewardedAdRewardedEvent(id, r, i); },
+        this);
     // The first request goes straight to the network, without the load line.
     n.LoadRewardedAd(_rewardedAdId);
 }

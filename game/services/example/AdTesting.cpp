@@ -22,9 +22,11 @@ void AdTesting::Awake() {
     const eng::Ref<AdTesting> self(this);
     auto bind = [&](const eng::Ref<eng::Button>& button, void (AdTesting::*op)()) {
         if (button)
-            button->onClick.Add([self, op] {
-                if (AdTesting* t = self.Get()) (t->*op)();
-            }, this);
+            button->onClick.Add(
+                [self, op] {
+                    if (AdTesting* t = self.Get()) (t->*op)();
+                },
+                this);
     };
     bind(showBannerButton, &AdTesting::ShowBanner);
     bind(hideBannerButton, &AdTesting::HideBanner);
