@@ -16,8 +16,8 @@
 namespace Orbis::Ads {
 namespace {
 
-const eng::Color kCardBackground{0.05f, 0.03f, 0.06f, 0.97f};
-const eng::Color kStrip{0.09f, 0.05f, 0.08f, 1.f};
+const eng::Color kCardBackground{0.05f, 0.03f, 0.06f, 1.f};
+const eng::Color kStrip{0.32f, 0.04f, 0.06f, 1.f};
 const eng::Color kBlood{0.72f, 0.08f, 0.1f, 1.f};
 const eng::Color kPale{0.93f, 0.9f, 0.84f, 1.f};
 
@@ -53,7 +53,7 @@ void AdScreens::Build() {
     auto* strip = banner->gameObject().AddComponent<eng::Image>();
     strip->color = kStrip;
     strip->raycastTarget = false;  // a house banner has nothing to open
-    Label("AdBannerText", banner->transform(), "TANSY HORROR  -  the next chapter is waiting", 22, kPale);
+    Label("AdBannerText", banner->transform(), "TANSY HORROR - next chapter", 20, kPale)->wrap = false;
     banner->gameObject().SetActive(false);
     banner_ = &banner->gameObject();
 
