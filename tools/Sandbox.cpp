@@ -99,8 +99,6 @@ void BuildLights() {
     // A cold spot from a hole in the ceiling onto the back of the room.
     auto* spot = AddLight("CeilingSpot", LightKind::Spot, {1.2f, 3.9f, 6}, Color(0.55f, 0.7f, 1), 3.5f, 7, {90, 0, 0});
     spot->spotAngle = 50;
-    // A dim fill so the near floor is not pure black.
-    AddLight("Fill", LightKind::Directional, {0, 4, 0}, Color(0.35f, 0.4f, 0.55f), 0.05f, 0, {50, 30, 0});
 }
 
 void BuildEffects() {

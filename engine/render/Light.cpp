@@ -1,6 +1,7 @@
 #include "engine/render/Light.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/data/TypeRegistry.h"
@@ -26,6 +27,14 @@ float Light::InfluenceOn(const Vec3& c, const Vec3& e) const {
     const Vec3 d = glm::max(glm::abs(p - c) - e, Vec3(0));
     const float dist = glm::length(d);
     if (dist >= range) return 0;
+    if (kind == LightKind::Spot && spotAngle < 180) {
+        // Outside the cone's side, with the box taken as its bounding sphere.
+        const float half = glm::radians(std::max(spotAngle, 1.f) * 0.5f);
+        const Vec3 v = c - p, dir = direction();
+        const float along = glm::dot(v, dir);
+        const float perp = glm::length(v - dir * along);
+        if (perp * std::cos(half) - along * std::sin(half) > glm::length(e)) return 0;
+    }
     const float k = dist / std::max(range, 1e-4f);
     return strength * (1 - k) * (1 - k);
 }

@@ -54,8 +54,8 @@ struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> locations;
 
-    bool Build(const char* name, bool es, const char* vertex, const char* fragment, bool finish) {
-        const std::string head = shaders::Header(es);
+    bool Build(const char* name, bool es, const char* vertex, const char* fragment, bool finish, const std::string& defines = {}) {
+        const std::string head = shaders::Header(es) + defines;
         std::string error;
         GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, error);
         GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, head + (finish ? shaders::kFinish : "") + fragment, error) : 0;
@@ -112,18 +112,15 @@ struct DrawItem {
     float depth;
 };
 
-struct PackedLight {
-    float influence;
-    Vec4 data[4];
-};
-
 enum SamplerKind { kRepeatMip, kRepeatNearest, kClampLinear, kClampNearest, kSamplerCount };
 
 }  // namespace
 
 struct Renderer::Gpu {
     bool es = false;
-    Program lit, effect, background, ui;
+    Program lit[Light::kMaxPerDraw + 1];  // by the number of lights a draw has
+    long litFrame[Light::kMaxPerDraw + 1] = {};  // the frame whose shared values each holds
+    Program effect, background, ui;
     GLuint emptyVao = 0;
     GLuint effectVao = 0, effectVbo = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
@@ -224,7 +221,7 @@ void Renderer::Gpu::FreeAll() {
     textureOwner.clear();
     textureOf.clear();
     mipsAt.clear();
-    lit.Free();
+    for (Program& p : lit) p.Free();
     effect.Free();
     background.Free();
     ui.Free();
@@ -254,8 +251,10 @@ bool Renderer::InitGL() {
     if (gpu_) return true;
     auto g = std::make_unique<Gpu>();
     g->es = !epoxy_is_desktop_gl();
-    bool ok = g->lit.Build("lit", g->es, shaders::kLitVertex, shaders::kLitFragment, true) &&
-              g->effect.Build("effect", g->es, shaders::kEffectVertex, shaders::kEffectFragment, true) &&
+    bool ok = true;
+    for (int n = 0; n <= Light::kMaxPerDraw && ok; ++n)
+        ok = g->lit[n].Build("lit", g->es, shaders::kLitVertex, shaders::kLitFragment, true, fmt::format("#define LIGHTS {}\n", n));
+    ok = ok && g->effect.Build("effect", g->es, shaders::kEffectVertex, shaders::kEffectFragment, true) &&
               g->background.Build("background", g->es, shaders::kBackgroundVertex, shaders::kBackgroundFragment, true) &&
               g->ui.Build("ui", g->es, shaders::kUiVertex, shaders::kUiFragment, false);
     if (!ok) {
@@ -365,9 +364,20 @@ void Renderer::Render() {
 
         // Shared per-frame values of the 3D programs.
         const Vec4 fogColorRim(Linear(rs.fogColor), rs.rim);
-        const float fogMode = rs.fog ? static_cast<float>(rs.fogMode) : -1.f;
-        const Vec4 fog(rs.fogStart, rs.fogEnd, rs.fogDensity, fogMode);
-        const Vec4 post(rs.exposure, std::clamp(rs.vignette, 0.f, 1.f), static_cast<float>(w), static_cast<float>(h));
+        Vec4 fog(0, 0, 0, -1);  // see kFinish: linear scale and offset, exponential term, mode
+        if (rs.fog) {
+            constexpr float kLog2e = 1.4426950f;
+            switch (rs.fogMode) {
+                case FogMode::Linear: {
+                    const float span = std::max(rs.fogEnd - rs.fogStart, 1e-4f);
+                    fog = Vec4(1 / span, -rs.fogStart / span, 0, 0);
+                    break;
+                }
+                case FogMode::Exponential: fog = Vec4(0, 0, rs.fogDensity * kLog2e, 1); break;
+                case FogMode::ExponentialSquared: fog = Vec4(0, 0, rs.fogDensity * rs.fogDensity * kLog2e, 2); break;
+            }
+        }
+        const Vec4 post(rs.exposure, std::clamp(rs.vignette, 0.f, 1.f), 1.f / static_cast<float>(w), 1.f / static_cast<float>(h));
         auto setShared = [&](Program& p, const Vec4& fogRim) {
             glUseProgram(p.id);
             glUniform4fv(p.Loc("u_fogColorRim"), 1, &fogRim.x);
@@ -388,64 +398,87 @@ void Renderer::Render() {
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
         std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
-        std::vector<Light*> lights;
-        for (Light* l : Engine::Get().FindObjectsOfType<Light>())
-            if (l->enabled() && l->intensity > 0) lights.push_back(l);
+        // Each light's shader values, once per frame.
+        struct FrameLight {
+            Light* light;
+            Vec4 data[3];
+        };
+        std::vector<FrameLight> lights;
+        for (Light* l : Engine::Get().FindObjectsOfType<Light>()) {
+            if (!l->enabled() || l->intensity <= 0) continue;
+            FrameLight f{l, {}};
+            const Vec3 col = Linear(l->color) * l->intensity;
+            float cosOuter = -2, cosInner = -1;  // a cone that takes in every direction
+            if (l->kind == LightKind::Spot) {
+                const float half = glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f);
+                cosOuter = std::cos(half);
+                cosInner = std::cos(half * (1 - std::clamp(l->spotSoftness, 0.01f, 1.f)));
+            }
+            if (l->kind == LightKind::Directional) {
+                f.data[0] = Vec4(-l->direction() * 1e6f, 1e-9f);  // so far that its rays are parallel
+            } else {
+                f.data[0] = Vec4(l->transform().position(), 1 / std::max(l->range, 1e-3f));
+            }
+            f.data[1] = Vec4(col, 1 / std::max(cosInner - cosOuter, 1e-4f));
+            f.data[2] = Vec4(l->direction(), cosOuter);
+            lights.push_back(f);
+        }
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);
-        setShared(g.lit, fogColorRim);
-        glUniformMatrix4fv(g.lit.Loc("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
-        glUniform3fv(g.lit.Loc("u_camPos"), 1, &camPos.x);
-        const Vec3 ambient = Linear(rs.ambientColor);
-        glUniform3fv(g.lit.Loc("u_ambient"), 1, &ambient.x);
-        glUniform1i(g.lit.Loc("u_tex"), 0);
         glActiveTexture(GL_TEXTURE0);
+        const Vec3 ambient = Linear(rs.ambientColor);
+        // The program for a number of lights, with this frame's shared values set once.
+        auto useLit = [&](size_t lightCount) -> Program& {
+            Program& p = g.lit[lightCount];
+            if (g.litFrame[lightCount] != g.frames) {
+                g.litFrame[lightCount] = g.frames;
+                setShared(p, fogColorRim);
+                glUniformMatrix4fv(p.Loc("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
+                glUniform3fv(p.Loc("u_camPos"), 1, &camPos.x);
+                glUniform3fv(p.Loc("u_ambient"), 1, &ambient.x);
+                glUniform1i(p.Loc("u_tex"), 0);
+            } else {
+                glUseProgram(p.id);
+            }
+            return p;
+        };
 
-        std::vector<PackedLight> chosen;
-        float packed[Light::kMaxPerDraw * 16];
+        std::vector<std::pair<float, const FrameLight*>> chosen;
+        float packed[Light::kMaxPerDraw * 12];
         auto drawItem = [&](const DrawItem& it) {
             GpuMesh* gm = g.MeshFor(it.mesh);
             if (!gm->count) return;
             // The strongest lights that reach this object.
             chosen.clear();
             const Vec3 c = it.bounds.center(), e = it.bounds.extents();
-            for (Light* l : lights) {
-                const float inf = l->InfluenceOn(c, e);
-                if (inf <= 0) continue;
-                PackedLight p{inf, {}};
-                const Vec3 col = Linear(l->color) * l->intensity;
-                const float half = glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f);
-                const float inner = half * (1 - std::clamp(l->spotSoftness, 0.01f, 1.f));
-                p.data[0] = Vec4(l->transform().position(), std::max(l->range, 1e-3f));
-                p.data[1] = Vec4(col, static_cast<float>(l->kind));
-                p.data[2] = Vec4(l->direction(), std::cos(half));
-                p.data[3] = Vec4(std::cos(inner), 0, 0, 0);
-                chosen.push_back(p);
+            for (const FrameLight& f : lights) {
+                const float inf = f.light->InfluenceOn(c, e);
+                if (inf > 0) chosen.emplace_back(inf, &f);
             }
             if (chosen.size() > static_cast<size_t>(Light::kMaxPerDraw)) {
                 std::partial_sort(chosen.begin(), chosen.begin() + Light::kMaxPerDraw, chosen.end(),
-                                  [](const PackedLight& a, const PackedLight& b) { return a.influence > b.influence; });
+                                  [](const auto& a, const auto& b) { return a.first > b.first; });
                 chosen.resize(Light::kMaxPerDraw);
             }
+            Program& p = useLit(chosen.size());
             for (size_t i = 0; i < chosen.size(); ++i)
-                for (int k = 0; k < 4; ++k)
-                    for (int j = 0; j < 4; ++j) packed[i * 16 + static_cast<size_t>(k * 4 + j)] = chosen[i].data[k][j];
-            glUniform1i(g.lit.Loc("u_lightCount"), static_cast<GLint>(chosen.size()));
-            if (!chosen.empty()) glUniform4fv(g.lit.Loc("u_lights"), static_cast<GLsizei>(chosen.size() * 4), packed);
+                for (int k = 0; k < 3; ++k)
+                    for (int j = 0; j < 4; ++j) packed[i * 12 + static_cast<size_t>(k * 4 + j)] = chosen[i].second->data[k][j];
+            if (!chosen.empty()) glUniform4fv(p.Loc("u_lights"), static_cast<GLsizei>(chosen.size() * 3), packed);
 
             const Material& m = *it.material;
             const Vec4 color(Linear(m.color()), m.color().a);
             const Color glow = m.activeEmission();
             const Vec3 emission(std::max(0.f, glow.r), std::max(0.f, glow.g), std::max(0.f, glow.b));
             const Vec4 surface(m.roughness(), m.worldUV ? 1.f : 0.f, m.tiling.x, m.tiling.y);
-            glUniform4fv(g.lit.Loc("u_color"), 1, &color.x);
-            glUniform3fv(g.lit.Loc("u_emission"), 1, &emission.x);
-            glUniform4fv(g.lit.Loc("u_surface"), 1, &surface.x);
+            glUniform4fv(p.Loc("u_color"), 1, &color.x);
+            glUniform3fv(p.Loc("u_emission"), 1, &emission.x);
+            glUniform4fv(p.Loc("u_surface"), 1, &surface.x);
             const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
-            glUniformMatrix4fv(g.lit.Loc("u_model"), 1, GL_FALSE, &it.model[0][0]);
-            glUniformMatrix3fv(g.lit.Loc("u_normalMat"), 1, GL_FALSE, &normalMat[0][0]);
+            glUniformMatrix4fv(p.Loc("u_model"), 1, GL_FALSE, &it.model[0][0]);
+            glUniformMatrix3fv(p.Loc("u_normalMat"), 1, GL_FALSE, &normalMat[0][0]);
             const Texture* tex = m.mainTexture.get();
             const bool nearest = tex && !tex->filterLinear;
             glBindTexture(GL_TEXTURE_2D, tex ? g.Upload(*tex, !nearest) : g.white);
@@ -475,7 +508,6 @@ void Renderer::Render() {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         if (!transparent.empty()) {
-            glUseProgram(g.lit.id);
             for (const DrawItem& it : transparent) {
                 if (it.material->blend == BlendMode::Additive) glBlendFunc(GL_ONE, GL_ONE);
                 else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -8,28 +8,35 @@ std::string Header(bool es) {
 
 const char* const kFinish = R"(
 uniform vec4 u_fogColorRim;  // linear fog colour, rim strength
-uniform vec4 u_fog;          // start, end, density, mode (-1 off, 0 linear, 1 exp, 2 exp2)
-uniform vec4 u_post;         // exposure, vignette, viewport width, height
+// Fog: mode in w (-1 off, 0 linear, 1 exp, 2 exp2); linear is clamp(dist * x + y), the
+// exponential modes use the density in z. The branches are on a uniform, so a software
+// rasteriser skips the modes not in use.
+uniform vec4 u_fog;
+uniform vec4 u_post;         // exposure, vignette, 1 / viewport width, 1 / viewport height
 
 float fogAmount(float dist) {
-    if (u_fog.w < -0.5) return 0.0;
-    if (u_fog.w < 0.5) return clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
-    float k = u_fog.z * dist;
-    return u_fog.w < 1.5 ? 1.0 - exp(-k) : 1.0 - exp(-k * k);
+    float f = 0.0;
+    if (u_fog.w > -0.5 && u_fog.w < 0.5) f = clamp(dist * u_fog.x + u_fog.y, 0.0, 1.0);
+    if (u_fog.w > 0.5 && u_fog.w < 1.5) f = 1.0 - exp2(-u_fog.z * dist);
+    if (u_fog.w > 1.5) f = 1.0 - exp2(-u_fog.z * dist * dist);
+    return f;
 }
 
 // Lit colour (linear, open-ended) to the display: soft highlights, fog, gamma, vignette.
 // `glow` is the emitted part of c: fog hides it only as fog at glowFog would, so lamps and
 // signs still read through the murk that swallows lit walls.
 vec3 finish(vec3 c, float fog, vec3 glow, float glowFog) {
-    c = vec3(1.0) - exp(-c * u_post.x);
+    // Reinhard's curve: a division instead of exp, which software rasterisers pay dearly for.
+    c *= u_post.x;
+    c = c / (vec3(1.0) + c);
     c = mix(c, u_fogColorRim.rgb, fog);
-    c += (vec3(1.0) - exp(-glow * u_post.x)) * max(fog - glowFog, 0.0);
+    vec3 g = glow * u_post.x;
+    c += g / (vec3(1.0) + g) * max(fog - glowFog, 0.0);
     c = sqrt(max(c, vec3(0.0)));  // display gamma 2, the square of what the inputs decode
-    vec2 q = gl_FragCoord.xy / u_post.zw - 0.5;
-    c *= 1.0 - u_post.y * smoothstep(0.15, 0.65, dot(q, q) * 2.0);
-    // Dither against banding in dark gradients (interleaved gradient noise: no sin, cheap on
-    // software rasterisers).
+    vec2 q = gl_FragCoord.xy * u_post.zw - 0.5;
+    float edge = clamp((dot(q, q) * 2.0 - 0.15) * 2.0, 0.0, 1.0);
+    c *= 1.0 - u_post.y * edge * edge * (3.0 - 2.0 * edge);
+    // Dither against banding in dark gradients (interleaved gradient noise: no sin).
     float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     return c + (n - 0.5) / 255.0;
 }
@@ -65,9 +72,13 @@ uniform vec3 u_emission;  // linear
 uniform vec4 u_surface;   // roughness, world-space uv (0/1), tiling x, y
 uniform vec3 u_camPos;
 uniform vec3 u_ambient;   // linear
-uniform int u_lightCount;
-// Per light: position, range | colour * intensity, kind | direction, cos outer | cos inner
-uniform vec4 u_lights[32];
+// LIGHTS is defined per program (0..8), so the loop unrolls into straight code: software
+// rasterisers pay heavily for loops, branches and divisions. Directional lights come as
+// far-away points and point lights as spots with an all-round cone, so every light takes
+// the same path.
+#if LIGHTS > 0
+uniform vec4 u_lights[LIGHTS * 3];
+#endif
 
 void main() {
     vec3 n = normalize(v_normal);
@@ -81,36 +92,44 @@ void main() {
     vec3 albedo = tex.rgb * tex.rgb * u_color.rgb;
 
     vec3 toEye = u_camPos - v_world;
-    float dist = length(toEye);
-    vec3 v = toEye / max(dist, 1e-4);
+    float invDist = inversesqrt(max(dot(toEye, toEye), 1e-8));
+    float dist = 1.0 / invDist;
+    vec3 v = toEye * invDist;
     float rough = u_surface.x;
-    float shininess = mix(96.0, 6.0, rough);
-    float specK = mix(0.6, 0.03, rough);
+    float specK = 0.8 * clamp(1.0 - rough / 0.8, 0.0, 1.0);
 
     vec3 diffuse = u_ambient * (0.7 + 0.3 * n.y);
     vec3 spec = vec3(0.0);
-    for (int i = 0; i < u_lightCount; ++i) {
-        vec4 p = u_lights[i * 4];
-        vec4 c = u_lights[i * 4 + 1];
-        vec4 d = u_lights[i * 4 + 2];
-        vec3 l;
-        float att = 1.0;
-        if (c.w < 0.5) {
-            l = -d.xyz;
-        } else {
-            vec3 toL = p.xyz - v_world;
-            float dl = length(toL);
-            l = toL / max(dl, 1e-4);
-            float x = dl / p.w;
-            float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-            att = window * window / (1.0 + 16.0 * x * x);
-            if (c.w > 1.5) att *= smoothstep(d.w, u_lights[i * 4 + 3].x, dot(-l, d.xyz));
+#if LIGHTS > 0
+    // Matte surfaces (the uniform roughness decides, so whole draws skip it) get no highlight.
+    bool glossy = rough < 0.8;
+    for (int i = 0; i < LIGHTS; ++i) {
+        vec4 p = u_lights[i * 3];      // position, 1 / range
+        vec4 c = u_lights[i * 3 + 1];  // colour * intensity, 1 / (cos inner - cos outer)
+        vec4 d = u_lights[i * 3 + 2];  // direction, cos outer
+        vec3 toL = p.xyz - v_world;
+        float inv = inversesqrt(max(dot(toL, toL), 1e-8));
+        vec3 l = toL * inv;
+        float x = p.w / inv;  // distance / range
+        float x2 = x * x;
+        float window = clamp(1.0 - x2 * x2, 0.0, 1.0);
+        float att = window * window / (1.0 + 16.0 * x2);
+        float cone = clamp((dot(-l, d.xyz) - d.w) * c.w, 0.0, 1.0);
+        att *= cone * cone * (3.0 - 2.0 * cone);
+        float lit = max(dot(n, l), 0.0) * att;
+        diffuse += c.rgb * lit;
+        if (glossy) {
+            // Blinn's highlight, its power by squaring: pow() is slow on software rasterisers.
+            float nh = max(dot(n, normalize(l + v)), 0.0);
+            float s = nh * nh;
+            s *= s;
+            s *= s;
+            s *= s;
+            s *= s;  // nh^32
+            spec += c.rgb * (s * specK * lit);
         }
-        float ndl = max(dot(n, l), 0.0);
-        vec3 h = normalize(l + v);
-        diffuse += c.rgb * (ndl * att);
-        spec += c.rgb * (pow(max(dot(n, h), 0.0), shininess) * specK * ndl * att);
     }
+#endif
     float edge = 1.0 - max(dot(n, v), 0.0);
     float rim = edge * edge * edge * u_fogColorRim.w;
     vec3 col = albedo * diffuse + spec + u_emission + u_fogColorRim.rgb * rim;
