@@ -1,0 +1,116 @@
+#include "game/core/PlayerData.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/core/Constant.h"
+#include "game/core/GameDataManager.h"
+
+void PlayerData::Describe(eng::TypeBuilder<PlayerData>& t) {
+    t.Field("currentChapter", &PlayerData::currentChapter)
+        .Field("currentQuest", &PlayerData::currentQuest)
+        .Field("isRatedGame", &PlayerData::isRatedGame)
+        .Field("playTimes", &PlayerData::playTimes)
+        .Field("stageData", &PlayerData::stageData)
+        .Field("itemCollected", &PlayerData::itemCollected);
+}
+
+void PlayerData::Init() {
+    prefString = Constant::DataKey_PlayerData;
+    BaseData::Init();
+}
+
+void PlayerData::ResetData() {
+    currentChapter = 0;
+    currentQuest = 0;
+    isRatedGame = false;
+    playTimes = 0;
+    stageData.clear();
+    for (int i = 0; i < Constant::MAX_MAIN_CHAPTER; ++i) stageData.push_back({i, false, false});
+    stageData[0].isUnlock = true;
+    itemCollected.clear();
+    Save();
+}
+
+void PlayerData::CheckAppendData() {
+    // A record from a build with fewer chapters: the new ones start locked.
+    while (static_cast<int>(stageData.size()) < Constant::MAX_MAIN_CHAPTER)
+        stageData.push_back({static_cast<int>(stageData.size()), false, false});
+}
+
+int PlayerData::GetAmount_Toy() const {
+    int total = 0;
+    for (const ItemData& item : itemCollected) total += item.count;
+    return total;
+}
+
+void PlayerData::SubToy(int amount) {
+    if (GetAmount_Toy() < amount) return;
+    // Spend from the oldest entries: whole entries go, the last one touched keeps the change.
+    int sum = 0;
+    while (sum < amount && !itemCollected.empty()) {
+        sum += itemCollected.front().count;
+        if (sum > amount) {
+            itemCollected.front().count = sum - amount;
+            break;
+        }
+        itemCollected.erase(itemCollected.begin());
+    }
+    Save();
+}
+
+void PlayerData::UnlockStage(int index) {
+    SubToy(GameDataManager::Instance->chapterInfor[static_cast<size_t>(index)].requiredToyAmount);
+    stageData[static_cast<size_t>(index)].isUnlock = true;
+    Save();
+}
+
+bool PlayerData::CheckCanUnlock(int stage) const {
+    return GetAmount_Toy() >= GameDataManager::Instance->chapterInfor[static_cast<size_t>(stage)].requiredToyAmount;
+}
+
+int PlayerData::GetLastStageActive() const {
+    for (int i = static_cast<int>(stageData.size()) - 1; i >= 0; --i)
+        if (stageData[static_cast<size_t>(i)].isCleared) return i;
+    return 0;
+}
+
+int PlayerData::GetStageCleared() const {
+    int n = 0;
+    for (const StageData& s : stageData) n += s.isCleared ? 1 : 0;
+    return n;
+}
+
+void PlayerData::CollectItem(int itemId, int quantity) {
+    bool found = false;
+    for (ItemData& item : itemCollected) {
+        if (item.id != itemId) continue;
+        found = true;
+        // Only raised while below the limit, so one claim may pass it (99 + 3 is 102).
+        if (item.count < Constant::MAX_ITEM_COUNT) item.count += quantity;
+        break;
+    }
+    if (!found) itemCollected.push_back({itemId, quantity});
+    Save();
+}
+
+std::optional<ItemData> PlayerData::GetItemByID(int id) const {
+    for (const ItemData& item : itemCollected)
+        if (item.id == id) return item;
+    return std::nullopt;
+}
+
+void PlayerData::Set_CurrentPlayerData(int chapterToSave, int questToSave) {
+    currentChapter = chapterToSave;
+    currentQuest = questToSave;
+    Save();
+}
+
+void PlayerData::Set_ChapterCleared(int clearedChapterIndex) {
+    StageData& s = stageData[static_cast<size_t>(clearedChapterIndex)];
+    if (s.isCleared) return;
+    s.isCleared = true;
+    Save();
+}
+
+ENG_REGISTER_COMPONENT(PlayerData)
+ENG_REGISTER_RECORD(StageData)
+ENG_REGISTER_RECORD(ItemData)
