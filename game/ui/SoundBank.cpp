@@ -1,0 +1,60 @@
+#include "game/ui/SoundBank.h"
+
+#include <filesystem>
+#include <system_error>
+#include <unordered_map>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/Log.h"
+#include "engine/core/Startup.h"
+#include "engine/data/Resources.h"
+#include "game/ui/AudioKey.h"
+
+namespace {
+
+std::unordered_map<std::string, eng::AudioClipPtr>& Rendered() {
+    static std::unordered_map<std::string, eng::AudioClipPtr> clips;
+    return clips;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SoundBank::Names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (int i = 0; i < AudioKeys::kBackgroundCount; ++i)
+            n.push_back(AudioKeys::BackgroundName(static_cast<AudioKey>(i)));
+        for (int i = 0; i < AudioKeys::kEffectCount; ++i) n.push_back(AudioKeys::EffectName(static_cast<AudioKey>(i)));
+        return n;
+    }();
+    return names;
+}
+
+eng::AudioClipPtr SoundBank::Clip(const std::string& name) {
+    auto& rendered = Rendered();
+    if (auto it = rendered.find(name); it != rendered.end()) return it->second;
+    const std::string path = eng::Resources::AssetRoot() + "/sounds/" + name + ".json";
+    // Not one of ours: no line, the library's caller decides whether a missing clip matters.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    const auto text = eng::Resources::ReadFile(path);
+    if (!text) return nullptr;  // ReadFile has said why
+    eng::SoundDesc desc;
+    try {
+        desc = eng::Synth::Parse(*text);
+    } catch (const eng::JsonError& e) {
+        eng::Log::Errorf("Sound '{}' ({}): {}", name, path, e.what());
+        return nullptr;
+    }
+    desc.name = name;  // the clip answers to the name it was asked for
+    eng::AudioClipPtr clip = eng::Synth::Render(desc);
+    rendered.emplace(name, clip);
+    return clip;
+}
+
+void SoundBank::Install(eng::AudioClipLibrary& library) { library.SetLoader(&SoundBank::Clip); }
+
+// Scenes loaded without the boot scene (a chapter started from the command line) can name
+// the game's clips too.
+ENG_STARTUP_HOOK("SoundBank", [] { SoundBank::Install(eng::AudioSystem::Get().clips()); })
