@@ -10,6 +10,7 @@
 
 #include "engine/StoreScratch.h"
 #include "engine/data/Json.h"
+#include "game/core/Constant.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int RunTansy(const std::string& args, std::string& out) {
 class AdsCliRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(AdsCliRun, LeavesTheFunnelsInTheAnalyticsFile) {
+    if (Constant::IS_TEST_MODE) GTEST_SKIP() << "a test-mode build shows no interstitials";
     storetest::ScratchDir dir;
     std::string out;
     ASSERT_EQ(RunTansy(std::string(GetParam().args) + " --data-dir '" + dir.Str() + "'", out), 0) << out;
@@ -65,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AdsCli, AdScreensBlockThePressesTheyCover) {
+    if (Constant::IS_TEST_MODE) GTEST_SKIP() << "a test-mode build shows no interstitials";
     storetest::ScratchDir dir;
     std::string out;
     // The interstitial is still up at 4 s (its close button comes at 5 s), covering the test screen.
