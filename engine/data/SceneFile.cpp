@@ -116,7 +116,9 @@ struct Loader {
         } else {
             go = Engine::Get().CreateObject(name, parent);
         }
-        if (!parent) created.push_back(go);
+        // The file's own top-level objects, also when they go under a parent (a prefab placed
+        // inside another object): they are what the caller gets back and what a failure removes.
+        if (depth == 0) created.push_back(go);
         if (auto it = o.find("id"); it != o.end()) {
             if (!it->is_string() || it->get<std::string>().empty()) Fail(where, "\"id\" must be a non-empty string");
             if (!ids.emplace(it->get<std::string>(), go).second) Fail(where, "duplicate id '" + it->get<std::string>() + "'");
@@ -143,7 +145,9 @@ struct Loader {
         }
         if (auto it = o.find("children"); it != o.end()) {
             if (!it->is_array()) Fail(where, "\"children\" must be an array");
+            ++depth;
             for (const auto& c : *it) ReadObject(c, &go->transform());
+            --depth;
         }
         return go;
     }
