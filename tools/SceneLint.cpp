@@ -19,6 +19,7 @@ std::vector<std::string> ListScenes() {
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
         fs::path rel = fs::relative(it->path(), root);
         rel.replace_extension();
+        if (rel.extension() == ".walk") continue;  // a chapter's walkthrough, not a scene
         out.push_back(rel.generic_string());
     }
     std::sort(out.begin(), out.end());
