@@ -9,10 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameManager.h"
-#if __has_include("game/interaction/CharacterSwing.h")
 #include "game/interaction/CharacterSwing.h"
-#define TMP_HAS_SWING 1
-#endif
 #include "game/interaction/GrabSwitchPoint.h"
 #include "game/interaction/Tags.h"
 #include "game/ui/SoundManager.h"
@@ -28,7 +25,7 @@ bool Shown(const eng::Ref<eng::GameObject>& model) { return model && model->acti
 }  // namespace
 
 void HandShot::Describe(eng::TypeBuilder<HandShot>& t) {
-    t.Field("type", &HandShot::type)
+    t.Field("handType", &HandShot::type)  // "type" names the component in scene files
         .Field("hand", &HandShot::hand)
         .Field("point", &HandShot::point)
         .Field("skinHand", &HandShot::skinHand)
@@ -156,7 +153,6 @@ void HandShot::OnArrived() {
             RefreshElectric();
         }
     } else if (tag == Tags::SwingObj) {
-#ifdef TMP_HAS_SWING
         GrabSwitchPoint* grab = hitObject.GetComponent<GrabSwitchPoint>();
         GameManager* gm = GameManager::Instance.Get();
         CharacterSwing* swing = gm && gm->character ? gm->character->GetComponent<CharacterSwing>() : nullptr;
@@ -166,7 +162,6 @@ void HandShot::OnArrived() {
             eng::Log::Error("HandShot: the player has no CharacterSwing to swing with");
         else
             swing->Move(grab->transform().position(), grab->GetEndPos(), grab->IsRotate());
-#endif
     } else if (tag == Tags::Decor) {
         const eng::Vec3 normal = hit.normal;
         Shoot();

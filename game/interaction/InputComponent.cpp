@@ -5,7 +5,8 @@
 namespace Vex::InputManager {
 
 void InputComponent::Describe(eng::TypeBuilder<InputComponent>& t) {
-    t.Field("type", &InputComponent::type).Field("holdable", &InputComponent::holdable);
+    // "type" names the component itself in scene files.
+    t.Field("inputType", &InputComponent::type).Field("holdable", &InputComponent::holdable);
 }
 
 void InputComponent::OnPointerDown(eng::PointerEventData&) {
