@@ -64,6 +64,8 @@ const PropKind kKinds[] = {
     {"Bear", [](ChapterWorld& w) { return proptest::MakeProp<Bear>(w, "Bear"); }, "", false},
 };
 
+void PrintTo(const PropKind& k, std::ostream* os) { *os << k.name; }
+
 std::vector<std::string> SoundList(const char* sound) {
     return *sound ? std::vector<std::string>{sound} : std::vector<std::string>{};
 }
@@ -80,6 +82,8 @@ const Toucher kTouchers[] = {
     {"RedHand", &ChapterWorld::redHand, true},
     {"Untagged", &ChapterWorld::untagged, false},
 };
+
+void PrintTo(const Toucher& t, std::ostream* os) { *os << t.name; }
 
 class PropTouch : public ::testing::TestWithParam<std::tuple<PropKind, Toucher>> {};
 
@@ -176,12 +180,12 @@ TEST(Lever, RestoredAsPulledTurnsItsHandleWithoutTheMechanicSound) {
     world.StartChapter(0);
     EXPECT_TRUE(lever->GetState());
     EXPECT_TRUE(quest->steps.empty());
+    EXPECT_TRUE(world.Sounding().empty());
     world.w.Run(1.1);
     EXPECT_LT(
         proptest::AngleBetween(lever->leverStick->transform().localRotation(), eng::math::FromEulerDegrees({90, 0, 0})),
         0.1f);
     EXPECT_TRUE(lever->gameObject().activeSelf());
-    EXPECT_TRUE(world.Sounding().empty());
 }
 
 TEST(Switch, TouchLightsTheBodyAndTheLamp) {
