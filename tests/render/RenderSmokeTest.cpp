@@ -14,6 +14,7 @@
 
 #include "TestWorld.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -169,6 +170,49 @@ TEST_F(RenderSmoke, ASecondWindowDrawsTheSameFrame) {
     for (size_t i = 0; i < a.px.size(); ++i)
         if (std::abs(int(a.px[i]) - int(b.px[i])) > 2) ++differ;
     EXPECT_LE(differ, a.px.size() / 1000) << differ << " channel values differ";
+}
+
+// Quits from game code on its third frame and records what the window loop told it.
+class QuitOnThird : public eng::Behaviour {
+public:
+    int frames = 0;
+    bool headless = true;
+    int width = 0, height = 0;
+    std::string platform;
+    void Update() override {
+        headless = eng::Application::isHeadless();
+        width = eng::Screen::width();
+        height = eng::Screen::height();
+        platform = eng::Application::platform();
+        if (++frames == 3) eng::Application::Quit();
+    }
+};
+
+TEST_F(RenderSmoke, ApplicationQuitEndsTheLoopAndStillLeavesTheScreenshot) {
+    test::TestWorld w;
+    w.engine.screen().width = 10;  // the window's size replaces whatever was there
+    auto* q = w.Create("Quitter")->AddComponent<QuitOnThird>();
+    const std::string png = (dir / "quit.png").string();
+    eng::WindowOptions o;
+    o.width = 640;
+    o.height = 360;
+    o.screenshot = png;  // no frame count: the shot is of the frame that quit
+    o.paced = false;
+    o.vsync = false;
+    o.audio = false;
+    eng::LogCapture log;
+    const int rc = eng::RunWindowed(w.engine, o);
+    if (rc != 0 && log.ContainsPart("No window")) GTEST_SKIP() << "no window or GL context here";
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(q->frames, 3);
+    EXPECT_FALSE(q->headless);
+    EXPECT_EQ(q->width, 640);
+    EXPECT_EQ(q->height, 360);
+    EXPECT_FALSE(q->platform.empty());
+    Image img;
+    ASSERT_TRUE(Load(png, img));
+    EXPECT_EQ(img.w, 640);
+    EXPECT_EQ(img.h, 360);
 }
 
 }  // namespace
