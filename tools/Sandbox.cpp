@@ -61,10 +61,20 @@ eng::Light* AddLight(const std::string& name, eng::LightKind kind, const Vec3& p
 
 void BuildRoom() {
     // A basement 12 m wide, 4 m high and 18 m deep; the camera stands near the entrance.
-    Prop("Floor", "box", {0, -0.1f, 0}, {12, 0.2f, 18}, "floor_tiles");
-    Prop("Ceiling", "box", {0, 4.1f, 0}, {12, 0.2f, 18}, "concrete");
-    Prop("WallLeft", "box", {-6.1f, 2, 0}, {0.2f, 4, 18}, "brick_wall");
-    Prop("WallRight", "box", {6.1f, 2, 0}, {0.2f, 4, 18}, "brick_wall");
+    // Floor, ceiling and side walls in 6 m pieces: each piece is lit only by the lamps that
+    // reach it, which keeps the per-pixel work down on software renderers. Their textures
+    // are laid in world space, so the seams do not show.
+    for (int i = 0; i < 3; ++i) {
+        const float z = -6 + 6 * static_cast<float>(i);
+        const std::string n = std::to_string(i);
+        for (int j = 0; j < 2; ++j) {
+            const float x = -3 + 6 * static_cast<float>(j);
+            Prop("Floor" + n + std::to_string(j), "box", {x, -0.1f, z}, {6, 0.2f, 6}, "floor_tiles");
+            Prop("Ceiling" + n + std::to_string(j), "box", {x, 4.1f, z}, {6, 0.2f, 6}, "concrete");
+        }
+        Prop("WallLeft" + n, "box", {-6.1f, 2, z}, {0.2f, 4, 6}, "brick_wall");
+        Prop("WallRight" + n, "box", {6.1f, 2, z}, {0.2f, 4, 6}, "brick_wall");
+    }
     Prop("WallBack", "box", {0, 2, 9.1f}, {12, 4, 0.2f}, "brick_wall");
     Prop("WallFront", "box", {0, 2, -9.1f}, {12, 4, 0.2f}, "brick_wall");
     Prop("PillarLeft", "cylinder", {-3, 2, 3}, {0.6f, 4, 0.6f}, "concrete");
