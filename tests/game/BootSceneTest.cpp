@@ -6,6 +6,7 @@
 
 #include "SavedDataFixture.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/data/SceneFile.h"
@@ -39,6 +40,10 @@ TEST(BootScene, HandsOverToHomeWithThePersistentManagersAndTheCalmTrack) {
     ASSERT_TRUE(SoundManager::Instance);
     EXPECT_TRUE(b.bg()->isPlaying());
     EXPECT_EQ(b.bg()->clip->name(), "Bg_Normal");
+    // What a player would hear: the mixer's output over a tenth of a second is not silence.
+    std::vector<float> block(2 * 4410);
+    eng::AudioSystem::Get().Mix(block.data(), 4410);
+    EXPECT_GT(eng::AudioSystem::Get().LastPeak(), 0.01f);
     EXPECT_EQ(&b.bg()->transform().parent()->gameObject(), &SoundManager::Instance->gameObject())
         << "the sources are the manager's children and persist with it";
 }
