@@ -30,8 +30,10 @@ vec3 finish(vec3 c, float fog, vec3 glow, float glowFog) {
     c *= u_post.x;
     c = c / (vec3(1.0) + c);
     c = mix(c, u_fogColorRim.rgb, fog);
-    vec3 g = glow * u_post.x;
-    c += g / (vec3(1.0) + g) * max(fog - glowFog, 0.0);
+    if (fog > glowFog) {
+        vec3 g = glow * u_post.x;
+        c += g / (vec3(1.0) + g) * (fog - glowFog);
+    }
     c = sqrt(max(c, vec3(0.0)));  // display gamma 2, the square of what the inputs decode
     vec2 q = gl_FragCoord.xy * u_post.zw - 0.5;
     float edge = clamp((dot(q, q) * 2.0 - 0.15) * 2.0, 0.0, 1.0);
@@ -113,20 +115,23 @@ void main() {
         float x = p.w / inv;  // distance / range
         float x2 = x * x;
         float window = clamp(1.0 - x2 * x2, 0.0, 1.0);
-        float att = window * window / (1.0 + 16.0 * x2);
-        float cone = clamp((dot(-l, d.xyz) - d.w) * c.w, 0.0, 1.0);
-        att *= cone * cone * (3.0 - 2.0 * cone);
-        float lit = max(dot(n, l), 0.0) * att;
-        diffuse += c.rgb * lit;
-        if (glossy) {
-            // Blinn's highlight, its power by squaring: pow() is slow on software rasterisers.
-            float nh = max(dot(n, normalize(l + v)), 0.0);
-            float s = nh * nh;
-            s *= s;
-            s *= s;
-            s *= s;
-            s *= s;  // nh^32
-            spec += c.rgb * (s * specK * lit);
+        // Whole blocks of pixels past the light's range skip the rest.
+        if (window > 0.0) {
+            float att = window * window / (1.0 + 16.0 * x2);
+            float cone = clamp((dot(-l, d.xyz) - d.w) * c.w, 0.0, 1.0);
+            att *= cone * cone * (3.0 - 2.0 * cone);
+            float lit = max(dot(n, l), 0.0) * att;
+            diffuse += c.rgb * lit;
+            if (glossy) {
+                // Blinn's highlight, its power by squaring: pow() is slow on software rasterisers.
+                float nh = max(dot(n, normalize(l + v)), 0.0);
+                float s = nh * nh;
+                s *= s;
+                s *= s;
+                s *= s;
+                s *= s;  // nh^32
+                spec += c.rgb * (s * specK * lit);
+            }
         }
     }
 #endif
