@@ -27,9 +27,11 @@ void CharacterSwing::Move(const eng::Vec3& position, const eng::Vec3& endPos, bo
     isSwing = true;
     EnableCharacterControll(false);
     const float approach = glm::length(position - body.position()) / velocity;
+    // One flash: a single smooth rise and settle, not a body shaken back and forth.
+    constexpr float kFlashes = 1.f;
     auto seq = eng::Sequence::Create()
-                   .Append(eng::Tween::Move(&body, position, approach).SetEase(eng::Ease::Flash))
-                   .Append(eng::Tween::Move(&body, endPos, kLandDuration).SetEase(eng::Ease::Flash));
+                   .Append(eng::Tween::Move(&body, position, approach).SetEase(eng::Ease::Flash, kFlashes))
+                   .Append(eng::Tween::Move(&body, endPos, kLandDuration).SetEase(eng::Ease::Flash, kFlashes));
     if (isRotate)
         seq.Insert(0, eng::Tween::Rotate(&body, {0, 360, 0}, approach, eng::RotateMode::FastBeyond360)
                           .SetEase(eng::Ease::Linear));

@@ -160,4 +160,43 @@ TEST(SceneFile, PrefabInstancesTakeOverridesAndSceneResolverLoadsFiles) {
     fs::remove_all(root);
 }
 
+// Rooms group their props: a prefab placed under a parent takes its place in the tree and its
+// overrides, and a later fault in the file still removes the whole of it, prefab copies included.
+TEST(SceneFile, PrefabsUnderAParentLoadAndGoWithAFailedFile) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("tansy-nested-" + std::to_string(::getpid()));
+    fs::create_directories(root / "prefabs" / "Props");
+    std::ofstream(root / "prefabs" / "Props" / "LampPost.json")
+        << R"({"objects":[{"name":"LampPost","components":[{"type":"Lamp","intensity":4}],"children":[{"name":"Glass"}]}]})";
+    const std::string savedRoot = eng::Resources::AssetRoot();
+    eng::Resources::SetAssetRoot(root.string());
+    {
+        test::TestWorld w;
+        std::string error;
+        const auto good = eng::ParseJson(R"({"objects":[{"name":"Room","children":[
+            {"name":"Shelf","children":[{"prefab":"Props/LampPost","name":"Post","id":"p","position":[1,2,3],
+                                         "components":[{"type":"Lamp","intensity":7,"target":"#board"}]}]},
+            {"name":"Board","id":"board","components":[{"type":"Switchboard","lamp":"#p"}]}]}]})");
+        ASSERT_TRUE(eng::SceneFile::LoadJson(good, "room", error)) << error;
+        auto* board = w.engine.FindObjectOfType<Switchboard>();
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(board->lamp);
+        EXPECT_EQ(board->lamp->transform().parent()->name(), "Shelf");
+        EXPECT_FLOAT_EQ(board->lamp->intensity, 7);
+        EXPECT_EQ(board->lamp->target.Get(), &board->gameObject());
+        EXPECT_EQ(board->lamp->transform().position(), eng::Vec3(1, 2, 3));
+        EXPECT_NE(board->lamp->transform().Find("Glass"), nullptr);
+
+        const size_t before = w.engine.objects().size();
+        const auto bad = eng::ParseJson(R"({"objects":[{"name":"Room2","children":[
+            {"prefab":"Props/LampPost","name":"Post2"}, {"name":"Broken","components":[{"type":"NoSuchType"}]}]}]})");
+        EXPECT_FALSE(eng::SceneFile::LoadJson(bad, "room2", error));
+        EXPECT_NE(error.find("NoSuchType"), std::string::npos) << error;
+        EXPECT_EQ(w.engine.Find("Post2"), nullptr);
+        EXPECT_EQ(w.engine.objects().size(), before);
+    }
+    eng::Resources::SetAssetRoot(savedRoot);
+    fs::remove_all(root);
+}
+
 }  // namespace
