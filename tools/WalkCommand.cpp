@@ -14,9 +14,8 @@
 #include "tools/Walkthrough.h"
 
 namespace tools {
-namespace {
 
-WalkGame BindGame() {
+WalkGame ChapterWalkGame() {
     WalkGame g;
     g.currentQuest = [] { return GameManager::Instance ? GameManager::Instance->CurrentQuest() : -1; };
     g.finished = [] {
@@ -46,8 +45,6 @@ WalkGame BindGame() {
     };
     return g;
 }
-
-}  // namespace
 
 int RunWalk(const std::vector<std::string>& args) {
     app::Options o;
@@ -88,7 +85,7 @@ int RunWalk(const std::vector<std::string>& args) {
         return 2;
     }
     eng::Engine& e = boot.engine();
-    auto* bot = e.AddSubsystem<WalkthroughBot>(script, BindGame());
+    auto* bot = e.AddSubsystem<WalkthroughBot>(script, ChapterWalkGame());
     // Every step has its own timeout; this only stops a chapter that never ends after the script.
     double limit = 120;
     for (const auto& s : script.steps) limit += s.kind == "wait" || s.kind == "move" ? s.seconds : s.timeout;

@@ -106,6 +106,9 @@ private:
     eng::Vec3 lastPos_{};
 };
 
+// The bot's view of this game: chapter flow, win panel, player body, code display and keypad.
+WalkGame ChapterWalkGame();
+
 // `tansy walk SCENE [--data-dir DIR]`: plays the chapter; 0 when the win panel opens.
 int RunWalk(const std::vector<std::string>& args);
 
