@@ -95,7 +95,7 @@ TEST_P(PrimitiveShapes, NormalsPointOutwards) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, PrimitiveShapes, testing::ValuesIn(kShapes), PrintCase);
+INSTANTIATE_TEST_SUITE_P(Primitive, PrimitiveShapes, testing::ValuesIn(kShapes), PrintCase);
 
 // Images on faces read the right way round: a viewer in front sees uv (0,0) at the top-left.
 // Our camera shows the object's +X on the right when it looks along +Z.
