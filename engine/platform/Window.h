@@ -29,6 +29,7 @@ struct WindowOptions {
     bool paced = true;       // hold to Application::targetFrameRate (off for benchmarks)
     double fixedDt = 0;      // > 0: every frame advances the clock by this much (tests)
     bool audio = true;       // open the sound device
+    bool gles = false;       // an OpenGL ES 3.0 context, as phones and browsers have
 };
 
 // An SDL window with a current GL context.

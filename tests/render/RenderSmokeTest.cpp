@@ -78,7 +78,7 @@ protected:
 
     // Builds the sandbox in `w` and renders a few frames of it to `png`. False: no window or GL
     // here (the test skips); a failure to draw once the window is up fails the test.
-    bool Render(test::TestWorld& w, const std::string& png) {
+    bool Render(test::TestWorld& w, const std::string& png, bool gles = false) {
         tools::RegisterSandboxScene();
         EXPECT_TRUE(w.engine.LoadSceneNow("Sandbox"));
         eng::WindowOptions o;
@@ -88,10 +88,14 @@ protected:
         o.vsync = false;
         o.audio = false;
         o.fixedDt = 1.0 / 60.0;
+        o.gles = gles;
         eng::LogCapture log;
         const int rc = eng::RunWindowed(w.engine, o);
         if (rc != 0 && log.ContainsPart("No window")) return false;
         EXPECT_EQ(rc, 0);
+        if (gles) {
+            EXPECT_TRUE(log.ContainsPart("(GLES)")) << "the renderer ran on a desktop context instead";
+        }
         for (const auto& l : log.Lines()) EXPECT_NE(l.level, eng::LogLevel::Error) << l.text;
         return true;
     }
@@ -170,6 +174,24 @@ TEST_F(RenderSmoke, ASecondWindowDrawsTheSameFrame) {
     for (size_t i = 0; i < a.px.size(); ++i)
         if (std::abs(int(a.px[i]) - int(b.px[i])) > 2) ++differ;
     EXPECT_LE(differ, a.px.size() / 1000) << differ << " channel values differ";
+}
+
+// The shaders are written to build as GLSL ES 3.0 too (phones, browsers): the same room
+// drawn through an ES context shows the same frame.
+TEST_F(RenderSmoke, GlesContextDrawsTheSameRoom) {
+    std::string paths[2] = {(dir / "core.png").string(), (dir / "es.png").string()};
+    for (int i = 0; i < 2; ++i) {
+        test::TestWorld w;
+        if (!Render(w, paths[i], i == 1)) GTEST_SKIP() << (i == 1 ? "no OpenGL ES context here" : "no window or GL here");
+    }
+    Image a, b;
+    ASSERT_TRUE(Load(paths[0], a));
+    ASSERT_TRUE(Load(paths[1], b));
+    ASSERT_EQ(a.px.size(), b.px.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < a.px.size(); ++i)
+        if (std::abs(int(a.px[i]) - int(b.px[i])) > 8) ++differ;
+    EXPECT_LE(differ, a.px.size() / 100) << differ << " channel values differ";
 }
 
 // Quits from game code on its third frame and records what the window loop told it.
