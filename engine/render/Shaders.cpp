@@ -98,10 +98,10 @@ void main() {
     float dist = 1.0 / invDist;
     vec3 v = toEye * invDist;
     float rough = u_surface.x;
-    float specK = 0.8 * clamp(1.0 - rough / 0.8, 0.0, 1.0);
+    float shine = 0.8 * clamp(1.0 - rough / 0.8, 0.0, 1.0);
 
     vec3 diffuse = u_ambient * (0.7 + 0.3 * n.y);
-    vec3 spec = vec3(0.0);
+    vec3 highlight = vec3(0.0);
 #if LIGHTS > 0
     // Matte surfaces (the uniform roughness decides, so whole draws skip it) get no highlight.
     bool glossy = rough < 0.8;
@@ -130,14 +130,14 @@ void main() {
                 s *= s;
                 s *= s;
                 s *= s;  // nh^32
-                spec += c.rgb * (s * specK * lit);
+                highlight += c.rgb * (s * shine * lit);
             }
         }
     }
 #endif
     float edge = 1.0 - max(dot(n, v), 0.0);
     float rim = edge * edge * edge * u_fogColorRim.w;
-    vec3 col = albedo * diffuse + spec + u_emission + u_fogColorRim.rgb * rim;
+    vec3 col = albedo * diffuse + highlight + u_emission + u_fogColorRim.rgb * rim;
     o_color = vec4(finish(col, fogAmount(dist), u_emission, fogAmount(dist * 0.5)), u_color.a * tex.a);
 }
 )";
