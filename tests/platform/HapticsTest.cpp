@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
 
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/InputDevices.h"
 
 namespace {
 
@@ -45,6 +49,71 @@ TEST(HapticsFallback, StrengthsRiseFromLightToHeavy) {
     eng::LogCapture log;
     eng::Haptics::Pulse(static_cast<HapticStrength>(9));
     EXPECT_TRUE(log.ContainsPart("a light pulse"));
+}
+
+}  // namespace
+
+namespace {
+
+// With a controller connected (an SDL virtual one here) the pulse goes to its rumble motors,
+// and once it is unplugged the fallback line is back.
+struct RumbleLog {
+    int calls = 0;
+    Uint16 low = 0, high = 0;
+};
+
+TEST(HapticsGamepad, PulsesReachTheControllerInUse) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << "no game controller support: " << SDL_GetError();
+    RumbleLog rumble;
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    desc.userdata = &rumble;
+    desc.Rumble = [](void* user, Uint16 low, Uint16 high) -> int {
+        auto* r = static_cast<RumbleLog*>(user);
+        ++r->calls;
+        r->low = low;
+        r->high = high;
+        return 0;
+    };
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    eng::Input::State() = {};
+    {
+        eng::InputDevices devices;
+        SDL_Event added{};
+        added.type = SDL_CONTROLLERDEVICEADDED;
+        added.cdevice.which = index;
+        devices.Handle(added, {1280, 720}, 1);
+        ASSERT_TRUE(eng::Input::State().hasGamepad);
+        ASSERT_TRUE(eng::Haptics::HasDevice());
+
+        eng::LogCapture log;
+        eng::Haptics::Pulse(eng::HapticStrength::Heavy);
+        EXPECT_EQ(rumble.calls, 1);
+        EXPECT_EQ(rumble.low, 0xFFFF);
+        EXPECT_EQ(rumble.high, 0xFFFF);
+        eng::Haptics::Pulse(eng::HapticStrength::Light);
+        EXPECT_EQ(rumble.calls, 2);
+        EXPECT_LT(rumble.low, 0x4000);
+        EXPECT_GT(rumble.low, 0);
+        EXPECT_FALSE(log.ContainsPart("no rumble device"));
+
+        SDL_Event removed{};
+        removed.type = SDL_CONTROLLERDEVICEREMOVED;
+        removed.cdevice.which = SDL_JoystickGetDeviceInstanceID(index);
+        devices.Handle(removed, {1280, 720}, 1);
+        EXPECT_FALSE(eng::Input::State().hasGamepad);
+        EXPECT_FALSE(eng::Haptics::HasDevice());
+        eng::Haptics::Pulse(eng::HapticStrength::Medium);
+        EXPECT_TRUE(log.ContainsPart("a medium pulse"));
+    }
+    SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    eng::Input::State() = {};
 }
 
 }  // namespace
