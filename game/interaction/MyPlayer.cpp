@@ -41,7 +41,12 @@ void MyPlayer::LateUpdate() { HandleCameraInput(); }
 
 void MyPlayer::HandleCharacterInput() {
     PlayerCharacterInputs inputs;
-    if (OrbitCamera) inputs.CameraRotation = OrbitCamera->transform().rotation();
+    if (OrbitCamera) {
+        // A rig riding on the body has been turned with it since the last camera step; the
+        // view, the walking direction and the hands' aim follow the rig's own turn only.
+        if (cameraFrame_ == eng::Time::frameCount() - 1) OrbitCamera->transform().SetRotation(cameraRotation_);
+        inputs.CameraRotation = OrbitCamera->transform().rotation();
+    }
     const eng::Vec2 stick = joystick ? joystick->Value() : eng::Vec2(0, 0);
     inputs.MoveAxisForward = stick.y;
     inputs.MoveAxisRight = stick.x;
@@ -69,6 +74,9 @@ void MyPlayer::HandleCameraInput() {
     const float dy = dragger->DeltaY();
     dragger->Reset();
     lookInputVector = eng::Vec3(dx * kLookFactor, dy * kLookFactor, lookInputVector.z);
-    if (OrbitCamera) OrbitCamera->UpdateWithInput(eng::Time::deltaTime(), kZoomInput, lookInputVector);
+    if (!OrbitCamera) return;
+    OrbitCamera->UpdateWithInput(eng::Time::deltaTime(), kZoomInput, lookInputVector);
+    cameraRotation_ = OrbitCamera->transform().rotation();
+    cameraFrame_ = eng::Time::frameCount();
 }
 ENG_REGISTER_COMPONENT(MyPlayer)

@@ -34,4 +34,10 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+
+private:
+    // The rig's world rotation as the last camera step left it. The rig may sit under the
+    // body, which the motor turns between that step and the next input step.
+    eng::Quat cameraRotation_{1, 0, 0, 0};
+    long cameraFrame_ = -1;
 };

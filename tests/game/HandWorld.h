@@ -115,7 +115,8 @@ struct HandWorld : gametest::SavedDataScope {
     eng::Joystick* joystick = nullptr;
 
     // launchersActive false: both launchers start switched off, as before any pickup.
-    explicit HandWorld(bool launchersActive = true) {
+    // cameraOnBody: the camera rides under the player's body, as in the player prefab.
+    explicit HandWorld(bool launchersActive = true, bool cameraOnBody = false) {
         w.dt = 1.0 / 60.0;
         eng::Input::State() = {};
         eng::Input::State().mousePosition = {-1000, -1000};
@@ -125,7 +126,7 @@ struct HandWorld : gametest::SavedDataScope {
         BuildSound();
         w.engine.BeginBatch();
         BuildFloor();
-        BuildPlayer(launchersActive);
+        BuildPlayer(launchersActive, cameraOnBody);
         BuildControls();
         BuildQuest();
         w.engine.EndBatch();
@@ -232,7 +233,7 @@ private:
         return h;
     }
 
-    void BuildPlayer(bool launchersActive) {
+    void BuildPlayer(bool launchersActive, bool cameraOnBody) {
         playerGo = w.Create("Player");
         playerGo->SetTag(Tags::Player);
         motor = playerGo->AddComponent<eng::KinematicCharacterMotor>();
@@ -246,7 +247,7 @@ private:
         eye = &w.Create("Eye", &playerGo->transform())->transform();
         eye->SetLocalPosition({0, 1.6f, 0});
 
-        eng::GameObject* camGo = w.Create("PlayerCamera");
+        eng::GameObject* camGo = w.Create("PlayerCamera", cameraOnBody ? &playerGo->transform() : nullptr);
         camGo->SetTag("MainCamera");
         camGo->transform().SetPosition({0, 1.6f, 0});
         cam = camGo->AddComponent<eng::Camera>();

@@ -204,3 +204,42 @@ TEST(InputPlayer, WithoutTheLookAreaTheCameraStepIsSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+using handtest::HandWorld;
+using handtest::InputType;
+
+// The camera rides under the body, which turns toward the view a little each step after the
+// view has turned: the shot still goes where the view looked when the button was pressed.
+TEST(InputPlayer, TheAimFollowsTheViewNotTheBodyCatchingUpWithIt) {
+    HandWorld h(true, true);
+    for (int i = 0; i < 4; ++i) {
+        eng::GameObject* wall = h.w.Create("Wall" + std::to_string(i));
+        wall->SetLayer(3);
+        wall->transform().SetPosition(eng::math::FromEulerDegrees({0, 90.f * static_cast<float>(i), 0}) *
+                                      eng::Vec3(0, 1.6f, 10));
+        wall->transform().SetEulerAngles({0, 90.f * static_cast<float>(i), 0});
+        wall->AddComponent<eng::BoxCollider>()->size = {30, 10, 1};
+    }
+    h.w.Run(0.3);
+    eng::UiSystem::Get().Layout();
+    eng::EventSystem& es = eng::EventSystem::Get();
+    es.PointerDown(5, {1400, 300});
+    es.PointerMove(5, {1400 + 60.f / 0.13f, 300});  // a 60 degree turn in one drag
+    h.w.Step();
+    es.PointerUp(5, {1400 + 60.f / 0.13f, 300});
+    const eng::Vec3 view = h.cam->transform().forward();
+    const eng::Vec3 from = h.cam->transform().position();
+    ASSERT_NEAR(glm::degrees(std::atan2(view.x, view.z)), 60.f, 0.1f);
+    h.w.Step(2);  // the body turns after the view, and shows each turn a step late
+    h.Down(InputType::BlueHand);
+    h.Up(InputType::BlueHand);
+    h.w.Step();
+    ASSERT_TRUE(h.left->IsShot());
+    const eng::Vec3 shot = glm::normalize(h.left->hit.point - from);
+    EXPECT_GT(glm::dot(shot, view), std::cos(glm::radians(0.5f)))
+        << "shot yaw " << glm::degrees(std::atan2(shot.x, shot.z));
+}
+
+}  // namespace
