@@ -19,31 +19,25 @@ std::unordered_map<std::type_index, std::string>& TypeNames() {
     return names;
 }
 
-}  // namespace
-
-std::string DemangledShortName(const std::type_info& t) {
+// "eng::Foo" -> "Foo"; namespaces inside template arguments stay.
+std::string ShortDemangled(const char* mangled) {
     int status = 0;
-    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
-    std::string full = (status == 0 && d) ? d : t.name();
+    char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string full = (status == 0 && d) ? d : mangled;
     std::free(d);
-    // Drop namespaces and template arguments' namespaces only at the top level.
     const size_t lt = full.find('<');
     const size_t colon = full.rfind("::", lt == std::string::npos ? std::string::npos : lt);
     return colon == std::string::npos ? full : full.substr(colon + 2);
 }
 
+}  // namespace
+
+
 void Engine::RegisterTypeName(std::type_index t, std::string name) { TypeNames()[t] = std::move(name); }
 
 std::string Engine::TypeNameOf(std::type_index t) {
     auto it = TypeNames().find(t);
-    if (it != TypeNames().end()) return it->second;
-    int status = 0;
-    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
-    std::string full = (status == 0 && d) ? d : t.name();
-    std::free(d);
-    const size_t lt = full.find('<');
-    const size_t colon = full.rfind("::", lt == std::string::npos ? std::string::npos : lt);
-    return colon == std::string::npos ? full : full.substr(colon + 2);
+    return it != TypeNames().end() ? it->second : ShortDemangled(t.name());
 }
 
 Engine::Engine() {

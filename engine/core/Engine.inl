@@ -4,8 +4,6 @@
 
 namespace eng {
 
-std::string DemangledShortName(const std::type_info& t);
-
 template <typename T>
 std::string Engine::TypeNameOf() {
     return TypeNameOf(std::type_index(typeid(T)));

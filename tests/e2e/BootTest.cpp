@@ -1,5 +1,7 @@
 // The real binary from an empty data folder: boot, home, and the saved records it leaves.
 #include <gtest/gtest.h>
+
+#include "RunTansy.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,29 +12,10 @@
 
 namespace {
 
-struct RunResult {
-    int code = -1;
-    std::string out;
-};
+using test::RunTansy;
 
-RunResult Tansy(const std::string& args) {
-    RunResult r;
-    const std::string cmd = std::string(TANSY_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-struct DataDir {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / ("tansy-boot-" + std::to_string(::getpid()));
-    DataDir() { std::filesystem::remove_all(path); }
-    ~DataDir() { std::filesystem::remove_all(path); }
-    std::string arg() const { return "--data-dir '" + path.string() + "'"; }
+struct DataDir : test::TempDataDir {
+    DataDir() : test::TempDataDir("boot") {}
 };
 
 const std::string kFreshPlayer =
@@ -43,7 +26,7 @@ const std::string kFreshPlayer =
 
 TEST(Boot, FreshStartReachesHomeAndSavesTheDefaultRecords) {
     DataDir d;
-    const RunResult run = Tansy("--headless --frames 120 " + d.arg());
+    const test::TansyRun run = RunTansy("--headless --frames 120 " + d.arg());
     ASSERT_EQ(run.code, 0) << run.out;
     const size_t boot = run.out.find("Loaded scene 'Boot'");
     const size_t home = run.out.find("Loaded scene 'Home'");
@@ -52,17 +35,17 @@ TEST(Boot, FreshStartReachesHomeAndSavesTheDefaultRecords) {
     EXPECT_LT(boot, home);
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
 
-    EXPECT_EQ(Tansy("prefs get PlayerData " + d.arg()).out, kFreshPlayer + "\n");
-    EXPECT_EQ(Tansy("prefs get PlayerSetting " + d.arg()).out,
+    EXPECT_EQ(RunTansy("prefs get PlayerData " + d.arg()).out, kFreshPlayer + "\n");
+    EXPECT_EQ(RunTansy("prefs get PlayerSetting " + d.arg()).out,
               R"({"isBGMusicAllowed":true,"isSFXAllowed":true,"isVibrateAllowed":true,"isReview":false})"
               "\n");
 }
 
 TEST(Boot, MalformedPlayerRecordIsReportedReplacedAndPlayGoesOn) {
     DataDir d;
-    ASSERT_EQ(Tansy("prefs set PlayerData '{\"currentChapter\":2,' " + d.arg()).code, 0);
-    ASSERT_EQ(Tansy("prefs set PlayerSetting '{\"isBGMusicAllowed\":false}' " + d.arg()).code, 0);
-    const RunResult run = Tansy("--headless --frames 120 " + d.arg());
+    ASSERT_EQ(RunTansy("prefs set PlayerData '{\"currentChapter\":2,' " + d.arg()).code, 0);
+    ASSERT_EQ(RunTansy("prefs set PlayerSetting '{\"isBGMusicAllowed\":false}' " + d.arg()).code, 0);
+    const test::TansyRun run = RunTansy("--headless --frames 120 " + d.arg());
     ASSERT_EQ(run.code, 0) << run.out;
     const size_t first = run.out.find("Error On Load PlayerPrefs...\n");
     ASSERT_NE(first, std::string::npos) << run.out;
@@ -71,8 +54,8 @@ TEST(Boot, MalformedPlayerRecordIsReportedReplacedAndPlayGoesOn) {
     EXPECT_NE(run.out.substr(second, run.out.find('\n', second) - second).find("parse error"), std::string::npos)
         << "the reader's own message follows";
     EXPECT_NE(run.out.find("Loaded scene 'Home'"), std::string::npos) << run.out;
-    EXPECT_EQ(Tansy("prefs get PlayerData " + d.arg()).out, kFreshPlayer + "\n");
-    EXPECT_EQ(Tansy("prefs get PlayerSetting " + d.arg()).out, "{\"isBGMusicAllowed\":false}\n")
+    EXPECT_EQ(RunTansy("prefs get PlayerData " + d.arg()).out, kFreshPlayer + "\n");
+    EXPECT_EQ(RunTansy("prefs get PlayerSetting " + d.arg()).out, "{\"isBGMusicAllowed\":false}\n")
         << "the other record is only read";
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RunTansy.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,29 +17,10 @@
 // shipped binary does, and the saved progress is read back through `tansy prefs`.
 namespace {
 
-struct WalkRun {
-    int code = -1;
-    std::string out;
-};
+using test::RunTansy;
 
-WalkRun Tansy(const std::string& args) {
-    WalkRun r;
-    const std::string cmd = std::string(TANSY_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-struct DataDir {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tansy-walk-" + std::to_string(::getpid()) + "-" + std::to_string(rand()));
-    ~DataDir() { std::filesystem::remove_all(path); }
-    std::string arg() const { return "--data-dir '" + path.string() + "'"; }
+struct DataDir : test::TempDataDir {
+    DataDir() : test::TempDataDir("walk") {}
 };
 
 const char* const kWalk = "walk '_Game/Scenes/Chapter 1' ";
@@ -52,7 +35,7 @@ std::vector<int> CompletedQuests(const std::string& out) {
 }
 
 nlohmann::json SavedPlayer(const DataDir& d) {
-    const WalkRun r = Tansy("prefs get PlayerData " + d.arg());
+    const test::TansyRun r = RunTansy("prefs get PlayerData " + d.arg());
     EXPECT_EQ(r.code, 0) << r.out;
     return nlohmann::json::parse(r.out, nullptr, false);
 }
@@ -70,14 +53,14 @@ TEST(Walkthrough, ChapterOneFromAFreshSaveReachesTheWinPanelAndReplaysFromTheSta
     DataDir d;
     const std::vector<int> all{0, 1, 2, 3, 4};
 
-    const WalkRun first = Tansy(kWalk + d.arg());
+    const test::TansyRun first = RunTansy(kWalk + d.arg());
     ASSERT_EQ(first.code, 0) << first.out;
     EXPECT_EQ(CompletedQuests(first.out), all) << first.out;
     EXPECT_NE(first.out.find("Win panel opened"), std::string::npos) << first.out;
     ExpectChapterOneCleared(SavedPlayer(d));
 
     // A cleared chapter is played again from its first quest and leaves the saved pair alone.
-    const WalkRun again = Tansy(kWalk + d.arg());
+    const test::TansyRun again = RunTansy(kWalk + d.arg());
     ASSERT_EQ(again.code, 0) << again.out;
     EXPECT_EQ(CompletedQuests(again.out), all) << again.out;
     ExpectChapterOneCleared(SavedPlayer(d));

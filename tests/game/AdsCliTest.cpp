@@ -1,13 +1,13 @@
 // The headless game run as support would start it: the ad test scene, an ad policy and
 // scheduled presses, with the analytics file it leaves in the data folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "RunTansy.h"
 #include "engine/StoreScratch.h"
 #include "engine/data/Json.h"
 #include "game/core/Constant.h"
@@ -21,12 +21,9 @@ struct RunCase {
 };
 
 int RunTansy(const std::string& args, std::string& out) {
-    FILE* p = popen((std::string(TANSY_BINARY) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 4096> buf{};
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const test::TansyRun r = test::RunTansy(args);
+    out += r.out;
+    return r.code;
 }
 
 class AdsCliRun : public ::testing::TestWithParam<RunCase> {};
