@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 if [ "${TANSY_SANITIZE:-0}" = "1" ]; then
   export TANSY_BUILD_DIR=build-asan
+  export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
   ./scripts/build.sh -DTANSY_SANITIZE=ON -DTANSY_BENCH=OFF
 else
   # Tests build apart from the game: no benchmarks, lighter optimisation and no debug info,

@@ -36,6 +36,9 @@ struct LoaderWorld {
         text->text = "0%";
         bar = w.Create("Bar")->AddComponent<eng::Image>();
         bar->fillAmount = 0;
+        // The display outlives the switch, so the frame that switches can still be read.
+        w.engine.DontDestroyOnLoad(&text->gameObject());
+        w.engine.DontDestroyOnLoad(&bar->gameObject());
         w.engine.BeginBatch();  // fields first, as a scene file sets them
         loader = w.Create("Loader")->AddComponent<SceneLoader>();
         loader->loadingText = text;
