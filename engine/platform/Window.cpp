@@ -13,10 +13,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 
-#if __has_include("engine/audio/AudioSystem.h")
 #include "engine/audio/AudioSystem.h"
-#define TANSY_HAS_AUDIO 1
-#endif
 
 namespace eng {
 
@@ -136,9 +133,7 @@ bool WindowedRun::Open(const WindowOptions& o, std::string& error) {
     app.headless = false;
     app.platform = SDL_GetPlatform();
     UpdateScreen();
-#ifdef TANSY_HAS_AUDIO
     if (o.audio) audioOpened_ = AudioSystem::Get().OpenDevice();
-#endif
     Log::Infof("Window {}x{} on {} ({} Hz, {:.0f} dpi)", engine_.screen().width, engine_.screen().height, app.platform,
                engine_.screen().refreshRate, engine_.screen().dpi);
     quit_ = false;
@@ -206,10 +201,8 @@ void WindowedRun::Close() {
     if (Renderer* r = engine_.GetSubsystem<Renderer>()) r->ShutdownGL();
     if (input_) input_->CloseAll();
     input_.reset();
-#ifdef TANSY_HAS_AUDIO
     if (audioOpened_)
         if (AudioSystem* a = AudioSystem::TryGet()) a->CloseDevice();
-#endif
     audioOpened_ = false;
     window_.Close();
     engine_.app().headless = true;
