@@ -3,14 +3,14 @@
 #include <cstdio>
 
 #include "engine/core/Startup.h"
-#include "engine/ui/UiAutomation.h"
-#include "tools/Sandbox.h"
 #include "engine/data/Json.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/UiAutomation.h"
 #include "game/services/ads/AdNetworkSettings.h"
+#include "tools/Sandbox.h"
 
 namespace app {
 
@@ -58,7 +58,8 @@ std::string Boot::Start() {
     std::vector<eng::ScheduledPress> presses;
     if (!eng::ParsePressSchedule(options_.press, presses, err)) return "--press: " + err;
     const std::string first = options_.scene.empty() ? engine_->buildList.front() : options_.scene;
-    if (!engine_->FindScene(first)) return "unknown scene '" + first + "': it is not in the build and has no scene file";
+    if (!engine_->FindScene(first))
+        return "unknown scene '" + first + "': it is not in the build and has no scene file";
     err = Orbis::Ads::AdNetworkSettings::SetLaunchPolicy(options_.ads);  // the ad screens' headless policy
     if (!err.empty()) return "--ads: " + err;
     eng::Startup::RunAll();

@@ -58,16 +58,22 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--verbose") o.verbose = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--verbose")
+            o.verbose = true;
         else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return "--scene needs a scene name";
         } else if (a == "--frames") {
-            if (!value(v) || !ToLong(v, o.frames) || o.frames < 0) return "--frames needs a whole number of frames, 0 or more";
+            if (!value(v) || !ToLong(v, o.frames) || o.frames < 0)
+                return "--frames needs a whole number of frames, 0 or more";
         } else if (a == "--dt") {
-            if (!value(v) || !ToDouble(v, o.dt) || !(o.dt > 0) || o.dt > 1) return "--dt needs a frame length in seconds, above 0 and at most 1";
+            if (!value(v) || !ToDouble(v, o.dt) || !(o.dt > 0) || o.dt > 1)
+                return "--dt needs a frame length in seconds, above 0 and at most 1";
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return "--data-dir needs a folder";
         } else if (a == "--screenshot") {
@@ -75,12 +81,13 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--press") {
             if (!value(o.press) || o.press.empty()) return "--press needs NAME@SECONDS[,NAME@SECONDS...]";
         } else if (a == "--ads") {
-            if (!value(o.ads) || (o.ads != "watch" && o.ads != "skip" && o.ads != "none")) return "--ads needs watch, skip or none";
+            if (!value(o.ads) || (o.ads != "watch" && o.ads != "skip" && o.ads != "none"))
+                return "--ads needs watch, skip or none";
         } else if (a == "--size") {
             const size_t x = (value(v) ? v.find('x') : std::string::npos);
             long w = 0, h = 0;
-            if (x == std::string::npos || !ToLong(v.substr(0, x), w) || !ToLong(v.substr(x + 1), h) || w < 64 || h < 64 ||
-                w > 16384 || h > 16384)
+            if (x == std::string::npos || !ToLong(v.substr(0, x), w) || !ToLong(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 16384 || h > 16384)
                 return "--size needs WIDTHxHEIGHT, e.g. 1280x720";
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);

@@ -34,11 +34,20 @@ std::string Escape(const std::string& s) {
     out.reserve(s.size());
     for (const char c : s) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -66,15 +75,21 @@ const char* ArgNames(const std::string& command) {
     return " KEY N";
 }
 
-int Run(const std::string& command, const std::vector<std::string>& words, eng::PrefsStore& store,
-        std::ostream& out, std::ostream& err) {
+int Run(const std::string& command, const std::vector<std::string>& words, eng::PrefsStore& store, std::ostream& out,
+        std::ostream& err) {
     if (command == "list") {
         for (const auto& e : store.Entries()) {
             out << Escape(e.key) << '\t';
             switch (e.kind) {
-                case eng::PrefKind::String: out << "string\t" << Escape(e.text); break;
-                case eng::PrefKind::Int: out << "int\t" << e.number; break;
-                case eng::PrefKind::None: out << "unknown\t"; break;
+                case eng::PrefKind::String:
+                    out << "string\t" << Escape(e.text);
+                    break;
+                case eng::PrefKind::Int:
+                    out << "int\t" << e.number;
+                    break;
+                case eng::PrefKind::None:
+                    out << "unknown\t";
+                    break;
             }
             out << '\n';
         }
@@ -84,9 +99,14 @@ int Run(const std::string& command, const std::vector<std::string>& words, eng::
     const std::string& key = words[1];
     if (command == "get") {
         switch (store.KindOf(key)) {
-            case eng::PrefKind::String: out << store.GetString(key) << '\n'; return 0;
-            case eng::PrefKind::Int: out << store.GetInt(key) << '\n'; return 0;
-            case eng::PrefKind::None: break;
+            case eng::PrefKind::String:
+                out << store.GetString(key) << '\n';
+                return 0;
+            case eng::PrefKind::Int:
+                out << store.GetInt(key) << '\n';
+                return 0;
+            case eng::PrefKind::None:
+                break;
         }
         if (store.HasKey(key)) {
             err << "prefs: " << key << " holds a value of unknown kind\n";

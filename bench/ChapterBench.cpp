@@ -3,7 +3,6 @@
 //     navigation, UI and the bot's input — averaged over whole play-throughs from a fresh
 //     save. Budget: under 0.5 ms.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>

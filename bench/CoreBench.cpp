@@ -41,10 +41,11 @@ static void BM_LoadScene2000Objects(benchmark::State& state) {
         eng::Json room = {{"name", "Room"}, {"id", "r" + std::to_string(r)}, {"position", {r * 10.0, 0, 0}}};
         eng::Json children = eng::Json::array();
         for (int c = 0; c < 9; ++c) {
-            children.push_back({{"name", "Prop"},
-                                {"position", {c, 0, 0}},
-                                {"rotation", {0, c * 10, 0}},
-                                {"components", {{{"type", "Spinner"}, {"speed", c}, {"target", "#r" + std::to_string(r)}}}}});
+            children.push_back(
+                {{"name", "Prop"},
+                 {"position", {c, 0, 0}},
+                 {"rotation", {0, c * 10, 0}},
+                 {"components", {{{"type", "Spinner"}, {"speed", c}, {"target", "#r" + std::to_string(r)}}}}});
         }
         room["children"] = children;
         objects.push_back(room);
@@ -61,4 +62,3 @@ static void BM_LoadScene2000Objects(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadScene2000Objects)->Unit(benchmark::kMillisecond);
-

@@ -33,8 +33,10 @@ public:
     void UpdateRotation(eng::Quat&, float) override {}
     void UpdateVelocity(Vec3& v, float dt) override {
         const Vec3 dir(std::cos(t * 0.5f), 0, std::sin(t * 0.5f));
-        if (motor->GroundingStatus.IsStableOnGround) v = motor->GetDirectionTangentToSurface(dir, motor->GroundingStatus.GroundNormal) * 3.f;
-        else v += Vec3(0, -20.f * dt, 0);
+        if (motor->GroundingStatus.IsStableOnGround)
+            v = motor->GetDirectionTangentToSurface(dir, motor->GroundingStatus.GroundNormal) * 3.f;
+        else
+            v += Vec3(0, -20.f * dt, 0);
     }
     void AfterCharacterUpdate(float) override {}
     bool IsColliderValidForCollisions(eng::Collider*) override { return true; }

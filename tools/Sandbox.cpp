@@ -34,8 +34,8 @@ using eng::Vec3;
 // catch its light.
 constexpr float kBulbZ = -0.7f;
 
-GameObject* Prop(const std::string& name, const std::string& shape, const Vec3& pos, const Vec3& size, const std::string& material,
-                 const Vec3& euler = {0, 0, 0}) {
+GameObject* Prop(const std::string& name, const std::string& shape, const Vec3& pos, const Vec3& size,
+                 const std::string& material, const Vec3& euler = {0, 0, 0}) {
     GameObject* go = eng::Engine::Get().CreateObject(name);
     go->transform().SetPosition(pos);
     go->transform().SetEulerAngles(euler);
@@ -46,8 +46,8 @@ GameObject* Prop(const std::string& name, const std::string& shape, const Vec3& 
     return go;
 }
 
-eng::Light* AddLight(const std::string& name, eng::LightKind kind, const Vec3& pos, const Color& color, float intensity, float range,
-                     const Vec3& euler = {0, 0, 0}) {
+eng::Light* AddLight(const std::string& name, eng::LightKind kind, const Vec3& pos, const Color& color, float intensity,
+                     float range, const Vec3& euler = {0, 0, 0}) {
     GameObject* go = eng::Engine::Get().CreateObject(name);
     go->transform().SetPosition(pos);
     go->transform().SetEulerAngles(euler);

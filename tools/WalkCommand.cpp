@@ -50,10 +50,13 @@ int RunWalk(const std::vector<std::string>& args) {
     app::Options o;
     o.headless = true;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--data-dir" && i + 1 < args.size()) o.dataDir = args[++i];
-        else if (o.scene.empty() && args[i].rfind("--", 0) != 0) o.scene = args[i];
+        if (args[i] == "--data-dir" && i + 1 < args.size())
+            o.dataDir = args[++i];
+        else if (o.scene.empty() && args[i].rfind("--", 0) != 0)
+            o.scene = args[i];
         else {
-            std::fprintf(stderr, "tansy walk: unexpected '%s' (usage: tansy walk SCENE [--data-dir DIR])\n", args[i].c_str());
+            std::fprintf(stderr, "tansy walk: unexpected '%s' (usage: tansy walk SCENE [--data-dir DIR])\n",
+                         args[i].c_str());
             return 2;
         }
     }
@@ -63,7 +66,8 @@ int RunWalk(const std::vector<std::string>& args) {
     }
     const std::string path = WalkScriptPath(o.scene);
     if (path.empty()) {
-        std::fprintf(stderr, "tansy walk: no walkthrough for '%s' (assets/scenes/%s.walk.json)\n", o.scene.c_str(), o.scene.c_str());
+        std::fprintf(stderr, "tansy walk: no walkthrough for '%s' (assets/scenes/%s.walk.json)\n", o.scene.c_str(),
+                     o.scene.c_str());
         return 2;
     }
     WalkScript script;
@@ -92,7 +96,8 @@ int RunWalk(const std::vector<std::string>& args) {
     const double dt = 1.0 / 60.0;
     for (double t = 0; t < limit && !bot->done() && !bot->failed(); t += dt) e.Step(dt);
     if (bot->done()) return 0;
-    std::fprintf(stderr, "tansy walk: %s\n", bot->failed() ? bot->error().c_str() : "the chapter did not end after the last step");
+    std::fprintf(stderr, "tansy walk: %s\n",
+                 bot->failed() ? bot->error().c_str() : "the chapter did not end after the last step");
     return 1;
 }
 

@@ -52,9 +52,11 @@ std::string ParseWalkScript(const eng::Json& doc, const std::string& label, Walk
             s.seconds = j.value("seconds", s.seconds);
             s.timeout = j.value("timeout", s.timeout);
             s.quest = j.value("reached", 0);
-            if (auto js = j.find("joystick"); js != j.end()) s.joystick = {js->at(0).get<float>(), js->at(1).get<float>()};
+            if (auto js = j.find("joystick"); js != j.end())
+                s.joystick = {js->at(0).get<float>(), js->at(1).get<float>()};
             static const char* kinds[] = {"goto", "look", "press", "hold", "wait", "quest", "code", "move"};
-            if (std::find_if(std::begin(kinds), std::end(kinds), [&](const char* k) { return s.kind == k; }) == std::end(kinds))
+            if (std::find_if(std::begin(kinds), std::end(kinds), [&](const char* k) { return s.kind == k; }) ==
+                std::end(kinds))
                 return label + ": step " + std::to_string(i + 1) + ": unknown action '" + s.kind + "'";
             if ((s.kind == "goto" || s.kind == "look" || s.kind == "press" || s.kind == "hold") && s.target.empty())
                 return label + ": step " + std::to_string(i + 1) + ": '" + s.kind + "' needs a target";
@@ -248,7 +250,8 @@ void WalkthroughBot::Input() {
         begun_ = false;
         return;
     }
-    if (!failed() && now - stepStart_ > s.timeout) error_ = s.Describe(step_) + " timed out after " + fmt::format("{:.0f}", s.timeout) + " s";
+    if (!failed() && now - stepStart_ > s.timeout)
+        error_ = s.Describe(step_) + " timed out after " + fmt::format("{:.0f}", s.timeout) + " s";
     if (failed()) SetJoystick({0, 0});
 }
 

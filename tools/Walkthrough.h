@@ -56,9 +56,9 @@ std::string WalkScriptPath(const std::string& sceneName);
 // What the bot needs to know of the game, kept apart so the bot itself stays generic.
 struct WalkGame {
     std::function<int()> currentQuest;
-    std::function<bool()> finished;                      // the win panel is open
-    std::function<eng::Transform*()> player;             // the body that walks
-    std::function<std::vector<eng::Color>()> shownCode;  // colours on the code display
+    std::function<bool()> finished;                         // the win panel is open
+    std::function<eng::Transform*()> player;                // the body that walks
+    std::function<std::vector<eng::Color>()> shownCode;     // colours on the code display
     std::function<std::vector<eng::GameObject*>()> keypad;  // keypad buttons, index order
 };
 

@@ -16,8 +16,10 @@ void Behaviour::SetEnabled(bool value) {
     enabled_ = value;
     Engine* e = Engine::TryGet();
     if (!e || !gameObject().activeInHierarchy() || !awoken_) return;
-    if (value) e->ActivateBehaviour(this);
-    else e->DeactivateBehaviour(this, false);  // a disabled behaviour keeps its routines
+    if (value)
+        e->ActivateBehaviour(this);
+    else
+        e->DeactivateBehaviour(this, false);  // a disabled behaviour keeps its routines
 }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }

@@ -32,7 +32,6 @@ std::string ShortDemangled(const char* mangled) {
 
 }  // namespace
 
-
 void Engine::RegisterTypeName(std::type_index t, std::string name) { TypeNames()[t] = std::move(name); }
 
 std::string Engine::TypeNameOf(std::type_index t) {
@@ -204,14 +203,24 @@ void Engine::FlushDestroyed() {
             Component* asComp = nullptr;
             for (auto& go : objects_) {
                 if (!go) continue;
-                if (go.get() == o) { alive = true; asGo = go.get(); break; }
+                if (go.get() == o) {
+                    alive = true;
+                    asGo = go.get();
+                    break;
+                }
                 for (auto& c : go->components_)
-                    if (c.get() == o) { alive = true; asComp = c.get(); break; }
+                    if (c.get() == o) {
+                        alive = true;
+                        asComp = c.get();
+                        break;
+                    }
                 if (alive) break;
             }
             if (!alive) continue;
-            if (asGo) DestroyTree(asGo);
-            else DestroyComponentNow(asComp);
+            if (asGo)
+                DestroyTree(asGo);
+            else
+                DestroyComponentNow(asComp);
         }
     }
     CompactLists();
@@ -471,8 +480,10 @@ void Engine::SwitchScene(const std::string& name, const SceneBuilder& builder) {
     BeginBatch();
     const bool ok = builder(error);
     EndBatch();
-    if (!ok) Log::Errorf("Scene '{}' failed to load: {}", name, error);
-    else Log::Infof("Loaded scene '{}'", name);
+    if (!ok)
+        Log::Errorf("Scene '{}' failed to load: {}", name, error);
+    else
+        Log::Infof("Loaded scene '{}'", name);
     for (Subsystem* s : Subsystems()) s->SceneLoaded(*activeScene_);
 }
 
@@ -515,7 +526,8 @@ void Engine::StopRoutine(uint64_t id) {
             r->top = {};
         }
     }
-    if (!inFrame_ || !currentRoutine_) std::erase_if(routines_, [](const auto& p) { return p->stopped && !p->running && !p->top; });
+    if (!inFrame_ || !currentRoutine_)
+        std::erase_if(routines_, [](const auto& p) { return p->stopped && !p->running && !p->top; });
 }
 
 void Engine::StopRoutinesOf(Behaviour* owner) {
@@ -545,10 +557,18 @@ void Engine::RunRoutines() {
         bool ready = false;
         switch (static_cast<WaitKind>(r.waitKind)) {
             case WaitKind::None:
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::GameSeconds: ready = t.time >= r.wakeAt - 1e-6; break;
-            case WaitKind::RealSeconds: ready = t.unscaledTime >= r.wakeAt - 1e-6; break;
-            case WaitKind::Until: ready = r.condition() != r.conditionWhile; break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::GameSeconds:
+                ready = t.time >= r.wakeAt - 1e-6;
+                break;
+            case WaitKind::RealSeconds:
+                ready = t.unscaledTime >= r.wakeAt - 1e-6;
+                break;
+            case WaitKind::Until:
+                ready = r.condition() != r.conditionWhile;
+                break;
         }
         if (ready) Resume(r);
     }

@@ -124,7 +124,7 @@ public:
 
     // ---- internal, for GameObject and Behaviour
     void OnComponentAdded(Component* c);
-    void ActivateBehaviour(Behaviour* b);    // object became active or behaviour enabled
+    void ActivateBehaviour(Behaviour* b);  // object became active or behaviour enabled
     void DeactivateBehaviour(Behaviour* b, bool stopRoutines);
     void OnObjectActivated(GameObject* go);
     void OnObjectDeactivated(GameObject* go);

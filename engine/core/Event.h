@@ -17,8 +17,12 @@ public:
         handlers_.push_back({id, owner, std::move(h)});
         return id;
     }
-    void Remove(int id) { Erase([id](const Entry& e) { return e.id == id; }); }
-    void RemoveOwner(const void* owner) { Erase([owner](const Entry& e) { return e.owner == owner; }); }
+    void Remove(int id) {
+        Erase([id](const Entry& e) { return e.id == id; });
+    }
+    void RemoveOwner(const void* owner) {
+        Erase([owner](const Entry& e) { return e.owner == owner; });
+    }
     void Clear() { handlers_.clear(); }
     bool Empty() const { return handlers_.empty(); }
     size_t Count() const { return handlers_.size(); }

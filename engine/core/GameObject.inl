@@ -9,7 +9,8 @@ T* GameObject::AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = c.get();
-    if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour*>(raw)->callbacks_ = Behaviour::CallbacksOf<T>();
+    if constexpr (std::is_base_of_v<Behaviour, T>)
+        static_cast<Behaviour*>(raw)->callbacks_ = Behaviour::CallbacksOf<T>();
     AddComponentInstance(std::move(c), Engine::TypeNameOf<T>());
     return raw;
 }
@@ -63,9 +64,13 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 }
 
 template <typename T>
-T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
 template <typename T>
-T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
 template <typename T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);

@@ -35,7 +35,8 @@ void Input::EndFrame() {
     s.mouseDelta = {};
     s.wheel = 0;
     // Ended touches are gone next frame; the rest are stationary until moved.
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s.touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.delta = {};

@@ -21,10 +21,14 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -47,8 +51,7 @@ int Log::AddSink(Sink sink) {
 
 void Log::RemoveSink(int id) {
     auto& sinks = State().sinks;
-    sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [id](const auto& p) { return p.first == id; }),
-                sinks.end());
+    sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [id](const auto& p) { return p.first == id; }), sinks.end());
 }
 
 void Log::SetMinLevel(LogLevel level) { State().minLevel = level; }

@@ -1,12 +1,12 @@
 #pragma once
 // The engine's log: info, warning, error and debug lines, delivered to every sink.
 // Tests attach a LogCapture and read the lines back one by one.
+#include <fmt/format.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace eng {
 
@@ -25,13 +25,21 @@ public:
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
     template <typename... A>
-    static void Infof(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
+    static void Infof(fmt::format_string<A...> f, A&&... a) {
+        Info(fmt::format(f, std::forward<A>(a)...));
+    }
     template <typename... A>
-    static void Errorf(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
+    static void Errorf(fmt::format_string<A...> f, A&&... a) {
+        Error(fmt::format(f, std::forward<A>(a)...));
+    }
     template <typename... A>
-    static void Debugf(fmt::format_string<A...> f, A&&... a) { Debug(fmt::format(f, std::forward<A>(a)...)); }
+    static void Debugf(fmt::format_string<A...> f, A&&... a) {
+        Debug(fmt::format(f, std::forward<A>(a)...));
+    }
     template <typename... A>
-    static void Warningf(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+    static void Warningf(fmt::format_string<A...> f, A&&... a) {
+        Warning(fmt::format(f, std::forward<A>(a)...));
+    }
 
     // Returns an id for RemoveSink.
     static int AddSink(Sink sink);
@@ -55,7 +63,7 @@ public:
 
     const std::vector<Line>& Lines() const { return lines_; }
     std::vector<std::string> Texts() const;
-    bool Contains(std::string_view text) const;  // some line equals text
+    bool Contains(std::string_view text) const;      // some line equals text
     bool ContainsPart(std::string_view part) const;  // some line contains part
     void Clear() { lines_.clear(); }
 

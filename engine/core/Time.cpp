@@ -35,7 +35,9 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const { return roots_; }
 
 void SceneManager::SetBuildList(std::vector<std::string> names) { Engine::Get().buildList = std::move(names); }
 const std::vector<std::string>& SceneManager::BuildList() { return Engine::Get().buildList; }
-void SceneManager::Register(const std::string& name, SceneBuilder b) { Engine::Get().sceneBuilders[name] = std::move(b); }
+void SceneManager::Register(const std::string& name, SceneBuilder b) {
+    Engine::Get().sceneBuilders[name] = std::move(b);
+}
 void SceneManager::SetResolver(SceneResolver r) { Engine::Get().sceneResolver = std::move(r); }
 bool SceneManager::Exists(const std::string& name) { return static_cast<bool>(Engine::Get().FindScene(name)); }
 bool SceneManager::LoadScene(const std::string& name) { return Engine::Get().LoadScene(name); }

@@ -6,10 +6,10 @@
 namespace eng {
 
 struct TimeState {
-    double time = 0;            // game time at the start of this frame
-    double unscaledTime = 0;    // real time at the start of this frame
+    double time = 0;          // game time at the start of this frame
+    double unscaledTime = 0;  // real time at the start of this frame
     double fixedTime = 0;
-    float deltaTime = 0;        // scaled; the fixed step while fixed steps run
+    float deltaTime = 0;  // scaled; the fixed step while fixed steps run
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 1.f / 60.f;

@@ -15,7 +15,10 @@ Transform* Transform::Find(const std::string& path) const {
         const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const Transform* next = nullptr;
         for (Transform* c : at->children_)
-            if (c->name() == part) { next = c; break; }
+            if (c->name() == part) {
+                next = c;
+                break;
+            }
         at = next;
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -60,28 +63,26 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         const Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
-        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        localScale_ =
+            Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
     }
     Touch();
     go.OnParentChanged(wasRoot);
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    Mat4 local =
+        glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const {
-    return Vec3(localToWorldMatrix() * Vec4(p, 1));
-}
+Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }
 

@@ -23,9 +23,18 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; Touch(); }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); Touch(); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; Touch(); }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        Touch();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Touch();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -51,7 +60,9 @@ public:
     Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = math::kUp);
     void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
-    void Rotate(const Vec3& localEulerDegrees) { SetLocalRotation(localRotation_ * math::FromEulerDegrees(localEulerDegrees)); }
+    void Rotate(const Vec3& localEulerDegrees) {
+        SetLocalRotation(localRotation_ * math::FromEulerDegrees(localEulerDegrees));
+    }
 
     // Bumped whenever this transform or one of its parents changes; physics uses it to
     // notice static colliders moved by code or tweens.

@@ -3,17 +3,17 @@
 // static Describe(TypeBuilder<T>&); that one table serves saving, loading and scene files.
 //
 //   struct StageData { int stage = 0; bool isUnlock = false;
-//       static void Describe(eng::TypeBuilder<StageData>& t) { t.Field("stage", &StageData::stage).Field("isUnlock", &StageData::isUnlock); } };
+//       static void Describe(eng::TypeBuilder<StageData>& t) { t.Field("stage", &StageData::stage).Field("isUnlock",
+//       &StageData::isUnlock); } };
 //   std::string text = eng::ToJsonText(stage);     // {"stage":0,"isUnlock":false}
 //   eng::OverwriteFromJson(stage, text);           // throws eng::JsonError on malformed text
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -42,7 +42,8 @@ struct SaveContext {
 };
 
 template <typename V, typename = void>
-struct FieldCodec;  // Write(const V&, SaveContext*) -> Json; Read(V&, const Json&, LoadContext*, const std::string& path)
+struct FieldCodec;  // Write(const V&, SaveContext*) -> Json; Read(V&, const Json&, LoadContext*, const std::string&
+                    // path)
 
 struct FieldInfo {
     std::string name;
@@ -90,7 +91,9 @@ private:
 };
 
 template <typename T>
-concept Described = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept Described = requires(TypeBuilder<T>& b) {
+    T::Describe(b);
+};
 
 template <typename T>
 const FieldTableData& FieldTable() {
@@ -157,9 +160,12 @@ template <>
 struct FieldCodec<bool> {
     static Json Write(const bool& v, SaveContext*) { return v; }
     static void Read(bool& v, const Json& in, LoadContext*, const std::string& path) {
-        if (in.is_boolean()) v = in.get<bool>();
-        else if (in.is_number_integer()) v = in.get<long long>() != 0;
-        else ThrowFieldType(path, "a boolean", in);
+        if (in.is_boolean())
+            v = in.get<bool>();
+        else if (in.is_number_integer())
+            v = in.get<long long>() != 0;
+        else
+            ThrowFieldType(path, "a boolean", in);
     }
 };
 
@@ -167,10 +173,12 @@ template <typename V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static Json Write(const V& v, SaveContext*) { return v; }
     static void Read(V& v, const Json& in, LoadContext*, const std::string& path) {
-        if (in.is_number_integer() || in.is_number_unsigned()) v = in.get<V>();
+        if (in.is_number_integer() || in.is_number_unsigned())
+            v = in.get<V>();
         else if (in.is_number_float() && in.get<double>() == static_cast<double>(static_cast<V>(in.get<double>())))
             v = static_cast<V>(in.get<double>());
-        else ThrowFieldType(path, "an integer", in);
+        else
+            ThrowFieldType(path, "an integer", in);
     }
 };
 
@@ -178,8 +186,10 @@ template <typename V>
 struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static Json Write(const V& v, SaveContext*) { return v; }
     static void Read(V& v, const Json& in, LoadContext*, const std::string& path) {
-        if (in.is_number()) v = in.get<V>();
-        else ThrowFieldType(path, "a number", in);
+        if (in.is_number())
+            v = in.get<V>();
+        else
+            ThrowFieldType(path, "a number", in);
     }
 };
 
@@ -187,8 +197,10 @@ template <typename V>
 struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
     static Json Write(const V& v, SaveContext*) { return static_cast<long long>(v); }
     static void Read(V& v, const Json& in, LoadContext*, const std::string& path) {
-        if (in.is_number_integer()) v = static_cast<V>(in.get<long long>());
-        else ThrowFieldType(path, "an enumeration number", in);
+        if (in.is_number_integer())
+            v = static_cast<V>(in.get<long long>());
+        else
+            ThrowFieldType(path, "an enumeration number", in);
     }
 };
 
@@ -196,8 +208,10 @@ template <>
 struct FieldCodec<std::string> {
     static Json Write(const std::string& v, SaveContext*) { return v; }
     static void Read(std::string& v, const Json& in, LoadContext*, const std::string& path) {
-        if (in.is_string()) v = in.get<std::string>();
-        else ThrowFieldType(path, "a string", in);
+        if (in.is_string())
+            v = in.get<std::string>();
+        else
+            ThrowFieldType(path, "a string", in);
     }
 };
 
@@ -265,8 +279,10 @@ struct FieldCodec<Ref<T>> {
     static Json Write(const Ref<T>& r, SaveContext* ctx) {
         if (!r) return nullptr;
         const GameObject* owner = nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) owner = r.Get();
-        else owner = &r.Get()->gameObject();
+        if constexpr (std::is_same_v<T, GameObject>)
+            owner = r.Get();
+        else
+            owner = &r.Get()->gameObject();
         const std::string id = RefIdOf(owner, ctx);
         return id.empty() ? Json(nullptr) : Json("#" + id);
     }
@@ -284,8 +300,10 @@ struct FieldCodec<Ref<T>> {
             GameObject* go = ResolveRefTarget(copy, ctx, path, error);
             if (!go) return error;
             T* target = nullptr;
-            if constexpr (std::is_same_v<T, GameObject>) target = go;
-            else target = go->GetComponent<T>();
+            if constexpr (std::is_same_v<T, GameObject>)
+                target = go;
+            else
+                target = go->GetComponent<T>();
             if (!target) return path + ": object " + copy.get<std::string>() + " has no component of the field's type";
             *slot = Ref<T>(target);
             return "";

@@ -35,7 +35,8 @@ void Resources::AddSearchFolder(const std::string& dir) { S().folders.push_back(
 std::string Resources::Locate(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos) return "";
     std::vector<fs::path> folders{fs::path(S().root)};
-    for (const auto& f : S().folders) folders.push_back(fs::path(f).is_absolute() ? fs::path(f) : fs::path(S().root) / f);
+    for (const auto& f : S().folders)
+        folders.push_back(fs::path(f).is_absolute() ? fs::path(f) : fs::path(S().root) / f);
     for (const auto& folder : folders) {
         for (const char* ext : {"", ".json", ".txt"}) {
             const fs::path p = folder / (name + ext);

@@ -57,14 +57,18 @@ struct Loader {
     }
 
     void ReadComponent(GameObject* go, const Json& c, const std::string& where, bool overrideExisting) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) Fail(where, "a component needs a \"type\"");
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            Fail(where, "a component needs a \"type\"");
         const std::string type = c["type"].get<std::string>();
         const TypeInfo* info = TypeRegistry::Find(type);
         if (!info) Fail(where, "unknown component type '" + type + "'");
         Component* target = nullptr;
         if (overrideExisting) {
             for (const auto& existing : go->components())
-                if (existing->TypeName() == type) { target = existing.get(); break; }
+                if (existing->TypeName() == type) {
+                    target = existing.get();
+                    break;
+                }
         }
         if (!target) {
             if (!info->create) Fail(where, "component type '" + type + "' cannot be created from a file");
@@ -75,7 +79,8 @@ struct Loader {
         const bool enabledGiven = fields.contains("enabled");
         bool enabled = true;
         if (enabledGiven) {
-            if (!fields["enabled"].is_boolean()) Fail(where, "component '" + type + "': field 'enabled' should be a boolean");
+            if (!fields["enabled"].is_boolean())
+                Fail(where, "component '" + type + "': field 'enabled' should be a boolean");
             enabled = fields["enabled"].get<bool>();
             fields.erase("enabled");
         }
@@ -121,7 +126,8 @@ struct Loader {
         if (depth == 0) created.push_back(go);
         if (auto it = o.find("id"); it != o.end()) {
             if (!it->is_string() || it->get<std::string>().empty()) Fail(where, "\"id\" must be a non-empty string");
-            if (!ids.emplace(it->get<std::string>(), go).second) Fail(where, "duplicate id '" + it->get<std::string>() + "'");
+            if (!ids.emplace(it->get<std::string>(), go).second)
+                Fail(where, "duplicate id '" + it->get<std::string>() + "'");
         }
         try {
             if (auto it = o.find("tag"); it != o.end()) go->SetTag(it->get<std::string>());
@@ -132,8 +138,8 @@ struct Loader {
             Fail(where, e.what());
         }
         ReadTransform(go, o, where);
-        static const char* known[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
-                                      "components", "children", "prefab", "persistent"};
+        static const char* known[] = {"name",     "id",    "tag",        "layer",    "active", "position",
+                                      "rotation", "scale", "components", "children", "prefab", "persistent"};
         for (auto it = o.begin(); it != o.end(); ++it) {
             bool ok = false;
             for (const char* k : known) ok = ok || it.key() == k;
@@ -155,13 +161,9 @@ struct Loader {
 
 }  // namespace
 
-std::string SceneFile::ScenePath(const std::string& sceneName) {
-    return Resources::Locate("scenes/" + sceneName);
-}
+std::string SceneFile::ScenePath(const std::string& sceneName) { return Resources::Locate("scenes/" + sceneName); }
 
-std::string SceneFile::PrefabPath(const std::string& prefabName) {
-    return Resources::Locate("prefabs/" + prefabName);
-}
+std::string SceneFile::PrefabPath(const std::string& prefabName) { return Resources::Locate("prefabs/" + prefabName); }
 
 void SceneFile::InstallSceneResolver() {
     SceneManager::SetResolver([](const std::string& name) -> SceneBuilder {
@@ -171,7 +173,8 @@ void SceneFile::InstallSceneResolver() {
     });
 }
 
-bool SceneFile::LoadFile(const std::string& path, std::string& error, Transform* parent, std::vector<GameObject*>* roots) {
+bool SceneFile::LoadFile(const std::string& path, std::string& error, Transform* parent,
+                         std::vector<GameObject*>* roots) {
     const auto text = Resources::ReadFile(path);
     if (!text) {
         error = path + ": cannot be read";

@@ -25,7 +25,8 @@ std::string TypeRegistry::ShortName(const std::string& q) {
 bool TypeRegistry::Add(TypeInfo info) {
     auto& t = T();
     if (auto it = t.byName.find(info.name); it != t.byName.end() && it->second.type != info.type) {
-        Log::Errorf("Two component types are registered as '{}'; name one with ENG_REGISTER_COMPONENT_NAMED", info.name);
+        Log::Errorf("Two component types are registered as '{}'; name one with ENG_REGISTER_COMPONENT_NAMED",
+                    info.name);
         return false;
     }
     t.byType[info.type] = info.name;

@@ -53,7 +53,8 @@ bool TypeRegistry::RegisterComponent(const std::string& qualified) {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         info.create = []() -> std::unique_ptr<Component> {
             auto c = std::make_unique<T>();
-            if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour*>(c.get())->callbacks_ = Behaviour::CallbacksOf<T>();
+            if constexpr (std::is_base_of_v<Behaviour, T>)
+                static_cast<Behaviour*>(c.get())->callbacks_ = Behaviour::CallbacksOf<T>();
             return c;
         };
     }

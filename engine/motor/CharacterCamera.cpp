@@ -92,7 +92,8 @@ void CharacterCamera::UpdateWithInput(float dt, float zoomInput, const Vec3& rot
             currentDistance_ = glm::mix(currentDistance_, hit.distance, Blend(obstructionSharpness, dt));
         }
     }
-    if (!obstructed_) currentDistance_ = glm::mix(currentDistance_, TargetDistance, Blend(distanceMovementSharpness, dt));
+    if (!obstructed_)
+        currentDistance_ = glm::mix(currentDistance_, TargetDistance, Blend(distanceMovementSharpness, dt));
     if (TargetDistance <= 0) currentDistance_ = 0;
 
     transform().SetPositionAndRotation(framed - forward * currentDistance_, rotation);

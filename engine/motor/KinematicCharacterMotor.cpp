@@ -138,8 +138,8 @@ void KinematicCharacterMotor::ResolveOverlaps() {
     const ColliderFilter filter = [this](const Collider& c) { return Valid(c); };
     for (int i = 0; i < maxDecollisionIterations; ++i) {
         const Vec3 centre = position_ + rotation_ * Vec3(0, capsuleYOffset, 0);
-        const auto found =
-            Physics::CapsulePenetrations(centre - up * half, centre + up * half, capsuleRadius, collidableLayers, filter);
+        const auto found = Physics::CapsulePenetrations(centre - up * half, centre + up * half, capsuleRadius,
+                                                        collidableLayers, filter);
         if (found.empty()) return;
         for (const Penetration& p : found) {
             position_ += p.direction * (p.distance + kSkin * 0.5f);
@@ -163,7 +163,8 @@ void KinematicCharacterMotor::ProbeGround(float distance) {
     // under the character's middle tells whether it really stands on something flat.
     const Vec3 bottom = position_ + rotation_ * Vec3(0, capsuleYOffset - capsuleHeight * 0.5f + capsuleRadius, 0);
     RaycastHit under;
-    if (Physics::Raycast(bottom, -up, under, capsuleRadius + distance + 2 * kSkin, collidableLayers) && Valid(*under.collider)) {
+    if (Physics::Raycast(bottom, -up, under, capsuleRadius + distance + 2 * kSkin, collidableLayers) &&
+        Valid(*under.collider)) {
         report.FoundInnerNormal = true;
         report.InnerNormal = under.normal;
         g.InnerGroundNormal = under.normal;

@@ -49,7 +49,8 @@ public:
     virtual void AfterCharacterUpdate(float dt) = 0;
     virtual bool IsColliderValidForCollisions(Collider* collider) = 0;
     virtual void OnGroundHit(Collider* collider, const Vec3& normal, const Vec3& point, HitStabilityReport& report) = 0;
-    virtual void OnMovementHit(Collider* collider, const Vec3& normal, const Vec3& point, HitStabilityReport& report) = 0;
+    virtual void OnMovementHit(Collider* collider, const Vec3& normal, const Vec3& point,
+                               HitStabilityReport& report) = 0;
     // The capsule was found inside a collider and pushed out of it.
     virtual void OnDiscreteCollisionDetected(Collider* collider) = 0;
 };
@@ -74,7 +75,7 @@ public:
 
     CharacterGroundingReport GroundingStatus;
     CharacterGroundingReport LastGroundingStatus;
-    Vec3 BaseVelocity{0, 0, 0};  // what the controller asked for, after the movement's hits
+    Vec3 BaseVelocity{0, 0, 0};                  // what the controller asked for, after the movement's hits
     Vec3 Velocity() const { return velocity_; }  // what the character really moved, per second
     const Vec3& TransientPosition() const { return position_; }
     const Quat& TransientRotation() const { return rotation_; }

@@ -14,11 +14,11 @@ class IDebugLineSink;
 struct NavBuildSettings {
     float agentRadius = 0.4f;
     float agentHeight = 1.8f;
-    float agentMaxClimb = 0.4f;   // highest step an agent walks up
-    float agentMaxSlope = 45.f;   // degrees
-    float cellSize = 0.2f;        // horizontal voxel size; smaller is finer and slower
+    float agentMaxClimb = 0.4f;  // highest step an agent walks up
+    float agentMaxSlope = 45.f;  // degrees
+    float cellSize = 0.2f;       // horizontal voxel size; smaller is finer and slower
     float cellHeight = 0.1f;
-    float minRegionSize = 2.f;    // islands smaller than this (metres across) are dropped
+    float minRegionSize = 2.f;  // islands smaller than this (metres across) are dropped
     int maxAgents = 64;
 };
 
@@ -41,8 +41,8 @@ struct NavAgentState {
     Vec3 velocity{0, 0, 0};
     bool pathPending = false;
     bool hasPath = false;
-    bool partial = false;            // the path ends short of the destination
-    float remainingDistance = 0;     // along the path to its end
+    bool partial = false;         // the path ends short of the destination
+    float remainingDistance = 0;  // along the path to its end
 };
 
 class INavBackend {

@@ -19,10 +19,10 @@ public:
     float stoppingDistance = 0.f;
     float radius = 0.5f;
     float height = 2.f;
-    float baseOffset = 0.f;      // the transform sits this far above the mesh
+    float baseOffset = 0.f;  // the transform sits this far above the mesh
     bool updatePosition = true;
     bool updateRotation = true;
-    bool isStopped = false;      // keeps the path but stands still
+    bool isStopped = false;  // keeps the path but stands still
 
     // False when the destination is off the mesh or the agent is not on one.
     bool SetDestination(const Vec3& target);
@@ -48,7 +48,7 @@ public:
 
 private:
     friend class NavMesh;
-    void Join();   // into the crowd at the transform's place (when the mesh exists)
+    void Join();  // into the crowd at the transform's place (when the mesh exists)
     void Leave();
     void Tick(float dt);
     void PushParams();

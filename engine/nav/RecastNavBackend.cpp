@@ -131,8 +131,7 @@ bool RecastNavBackend::Build(const NavGeometry& g, const NavBuildSettings& s, st
         error = "nothing is walkable for an agent of this size (floors too small, too steep or too low)";
         return false;
     }
-    for (int i = 0; i < pmesh->npolys; ++i)
-        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;
@@ -170,7 +169,8 @@ bool RecastNavBackend::Build(const NavGeometry& g, const NavBuildSettings& s, st
     Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query(dtAllocNavMeshQuery());
     Owned<dtCrowd, dtFreeCrowd> crowd(dtAllocCrowd());
     maxAgentRadius_ = std::max(s.agentRadius * 3.f, 2.f);
-    if (dtStatusFailed(query->init(nav.get(), 4096)) || !crowd->init(std::max(s.maxAgents, 1), maxAgentRadius_, nav.get())) {
+    if (dtStatusFailed(query->init(nav.get(), 4096)) ||
+        !crowd->init(std::max(s.maxAgents, 1), maxAgentRadius_, nav.get())) {
         error = "the path finder could not start";
         return false;
     }
@@ -198,7 +198,8 @@ bool RecastNavBackend::SamplePosition(const Vec3& point, float maxDistance, Vec3
     return glm::distance(onMesh, point) <= maxDistance;
 }
 
-bool RecastNavBackend::CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners, bool& complete) const {
+bool RecastNavBackend::CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners,
+                                     bool& complete) const {
     corners.clear();
     complete = false;
     dtPolyRef startRef, endRef;
@@ -206,7 +207,8 @@ bool RecastNavBackend::CalculatePath(const Vec3& from, const Vec3& to, std::vect
     if (!Nearest(from, kSearchExtents, startRef, start) || !Nearest(to, kSearchExtents, endRef, end)) return false;
     dtPolyRef polys[kMaxPathPolys];
     int npolys = 0;
-    if (dtStatusFailed(query_->findPath(startRef, endRef, start, end, &filter_, polys, &npolys, kMaxPathPolys)) || npolys == 0)
+    if (dtStatusFailed(query_->findPath(startRef, endRef, start, end, &filter_, polys, &npolys, kMaxPathPolys)) ||
+        npolys == 0)
         return false;
     float last[3];
     dtVcopy(last, end);

@@ -94,9 +94,12 @@ bool LocalTriangles(const Collider& c, const Vec3& scale, std::vector<Vec3>& v) 
         v.insert(v.end(), {a, d, cc, a, cc, b});
         return true;
     }
-    if (prim == "ramp") AddRamp(s, v);
-    else if (prim == "cylinder") AddCylinder(s, v);
-    else AddBox(0.5f * s, Vec3(0), v);
+    if (prim == "ramp")
+        AddRamp(s, v);
+    else if (prim == "cylinder")
+        AddCylinder(s, v);
+    else
+        AddBox(0.5f * s, Vec3(0), v);
     WindOutwards(v, first);
     return true;
 }
@@ -123,8 +126,12 @@ ShapeKey MakeShapeKey(const Collider& c) {
     k.kind = static_cast<int>(c.kind());
     k.scale = c.transform().lossyScale();
     switch (c.kind()) {
-        case ColliderKind::Box: k.a = static_cast<const BoxCollider&>(c).size; break;
-        case ColliderKind::Sphere: k.b = static_cast<const SphereCollider&>(c).radius; break;
+        case ColliderKind::Box:
+            k.a = static_cast<const BoxCollider&>(c).size;
+            break;
+        case ColliderKind::Sphere:
+            k.b = static_cast<const SphereCollider&>(c).radius;
+            break;
         case ColliderKind::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
             k.b = cap.radius;
@@ -143,8 +150,10 @@ ShapeKey MakeShapeKey(const Collider& c) {
 bool SameShape(const Collider& c, const ShapeKey& k, const Vec3& scale) {
     if (k.kind != static_cast<int>(c.kind()) || k.scale != scale) return false;
     switch (c.kind()) {
-        case ColliderKind::Box: return k.a == static_cast<const BoxCollider&>(c).size;
-        case ColliderKind::Sphere: return k.b == static_cast<const SphereCollider&>(c).radius;
+        case ColliderKind::Box:
+            return k.a == static_cast<const BoxCollider&>(c).size;
+        case ColliderKind::Sphere:
+            return k.b == static_cast<const SphereCollider&>(c).radius;
         case ColliderKind::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
             return k.b == cap.radius && k.c == cap.height && k.d == cap.direction;
@@ -186,7 +195,8 @@ std::unique_ptr<btCollisionShape> BuildBulletShape(const Collider& c, const Vec3
             if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, straight);
             return std::make_unique<btCapsuleShape>(r, straight);
         }
-        case ColliderKind::Mesh: break;
+        case ColliderKind::Mesh:
+            break;
     }
     const std::string& prim = static_cast<const MeshCollider&>(c).primitive;
     s *= Abs(static_cast<const MeshCollider&>(c).size);
@@ -202,8 +212,7 @@ std::unique_ptr<btCollisionShape> BuildBulletShape(const Collider& c, const Vec3
         hull->setMargin(kHullMargin);
         return hull;
     }
-    if (prim != "box")
-        Log::Errorf("MeshCollider on '{}' has unknown primitive '{}'; using a box", c.name(), prim);
+    if (prim != "box") Log::Errorf("MeshCollider on '{}' has unknown primitive '{}'; using a box", c.name(), prim);
     return std::make_unique<btBoxShape>(btVector3(0.5f * s.x, 0.5f * s.y, 0.5f * s.z));
 }
 
@@ -218,8 +227,8 @@ bool AppendWorldTriangles(const Collider& c, std::vector<Vec3>& triangles) {
 void DrawColliderOutline(const Collider& c, IDebugLineSink& sink, const Color& color) {
     const ShapePose pose = ColliderPose(c);
     const Vec3 s = Abs(c.transform().lossyScale());
-    if (c.kind() == ColliderKind::Box || (c.kind() == ColliderKind::Mesh &&
-                                          static_cast<const MeshCollider&>(c).primitive == "box")) {
+    if (c.kind() == ColliderKind::Box ||
+        (c.kind() == ColliderKind::Mesh && static_cast<const MeshCollider&>(c).primitive == "box")) {
         const Vec3 h = 0.5f * s *
                        Abs(c.kind() == ColliderKind::Box ? static_cast<const BoxCollider&>(c).size
                                                          : static_cast<const MeshCollider&>(c).size);
@@ -254,7 +263,8 @@ void DrawColliderOutline(const Collider& c, IDebugLineSink& sink, const Color& c
             Circle(sink, pose, ax * half * side, u, ax, r, color);
             Circle(sink, pose, ax * half * side, w, ax, r, color);
         }
-        for (const Vec3& d : {u, -u, w, -w}) sink.Line(pose.Apply(d * r - ax * half), pose.Apply(d * r + ax * half), color);
+        for (const Vec3& d : {u, -u, w, -w})
+            sink.Line(pose.Apply(d * r - ax * half), pose.Apply(d * r + ax * half), color);
         return;
     }
     std::vector<Vec3> tris;

@@ -14,8 +14,8 @@ class Transform;
 
 struct ContactPoint {
     Vec3 point{0, 0, 0};
-    Vec3 normal{0, 1, 0};   // points from the other collider towards the receiver
-    float separation = 0;   // negative while the shapes overlap
+    Vec3 normal{0, 1, 0};  // points from the other collider towards the receiver
+    float separation = 0;  // negative while the shapes overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };

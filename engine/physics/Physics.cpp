@@ -58,8 +58,9 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         const ColliderState* leaf = PhysicsWorld::LeafOf(r.m_collisionObject, child);
         if (!leaf || !f.Accept(*leaf)) return m_closestHitFraction;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         const float t = r.m_hitFraction;
         RaycastHit h = MakeHit(*leaf, from + (to - from) * t, ToVec(n), t * glm::length(to - from));
         m_collisionObject = r.m_collisionObject;
@@ -91,8 +92,9 @@ struct CastQuery : btCollisionWorld::ConvexResultCallback {
         // Bullet reports a cast that starts inside a shape as a hit at 0; we leave such
         // shapes out, so a camera's check sphere starting in the player's head sees past it.
         if (r.m_hitFraction <= 0) return m_closestHitFraction;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hit = MakeHit(*leaf, ToVec(r.m_hitPointLocal), ToVec(n), r.m_hitFraction * length);
         found = true;
         m_closestHitFraction = r.m_hitFraction;
@@ -216,7 +218,8 @@ std::vector<RaycastHit> Ray(const Vec3& origin, const Vec3& direction, float max
     q.from = origin;
     q.to = origin + direction / len * std::min(maxDistance, kLongest);
     W().world.rayTest(ToBt(q.from), ToBt(q.to), q);
-    std::sort(q.hits.begin(), q.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(q.hits.begin(), q.hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return q.hits;
 }
 }  // namespace
@@ -229,7 +232,8 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
     return true;
 }
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, QueryTriggers triggers) {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                      QueryTriggers triggers) {
     return !Ray(origin, direction, maxDistance, layerMask, triggers, false).empty();
 }
 
@@ -279,8 +283,10 @@ std::vector<Penetration> Physics::CapsulePenetrations(const Vec3& point1, const 
 void Physics::DrawColliders(IDebugLineSink& sink) const {
     for (const auto& s : world_->colliders) {
         Color color = debugcolors::kStatic;
-        if (s->isTrigger) color = debugcolors::kTrigger;
-        else if (s->body) color = s->body->Dynamic() ? debugcolors::kDynamic : debugcolors::kKinematic;
+        if (s->isTrigger)
+            color = debugcolors::kTrigger;
+        else if (s->body)
+            color = s->body->Dynamic() ? debugcolors::kDynamic : debugcolors::kKinematic;
         DrawColliderOutline(*s->collider, sink, color);
     }
 }

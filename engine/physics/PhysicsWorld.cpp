@@ -166,8 +166,10 @@ void PhysicsWorld::Place(ColliderState& s) {
             o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         }
         world.addCollisionObject(&o, group, mask);
-        if (!c.characterCapsule_) o.forceActivationState(ISLAND_SLEEPING);
-        else o.forceActivationState(DISABLE_DEACTIVATION);
+        if (!c.characterCapsule_)
+            o.forceActivationState(ISLAND_SLEEPING);
+        else
+            o.forceActivationState(DISABLE_DEACTIVATION);
         world.updateSingleAabb(&o);
         s.seenChange = c.transform().changeCount();
         btVector3 mn, mx;
@@ -311,8 +313,10 @@ void PhysicsWorld::RebuildBody(RigidbodyState& b) {
     if (b.members.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags(flags);
     const int c = b.constraints;
-    body.setLinearFactor(btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1, (c & kFreezePositionZ) ? 0 : 1));
-    body.setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1, (c & kFreezeRotationZ) ? 0 : 1));
+    body.setLinearFactor(
+        btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1, (c & kFreezePositionZ) ? 0 : 1));
+    body.setAngularFactor(
+        btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1, (c & kFreezeRotationZ) ? 0 : 1));
     if (!b.gravity) {
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(btVector3(0, 0, 0));
@@ -322,7 +326,8 @@ void PhysicsWorld::RebuildBody(RigidbodyState& b) {
                      : b.kinematic     ? kGroupDynamic
                                        : (btBroadphaseProxy::AllFilter & ~kGroupTrigger);
     world.addRigidBody(&body, group, mask);
-    if (b.kinematic) body.forceActivationState(DISABLE_DEACTIVATION);
+    if (b.kinematic)
+        body.forceActivationState(DISABLE_DEACTIVATION);
     else {
         body.setLinearVelocity(lin);
         body.setAngularVelocity(ang);
@@ -340,7 +345,8 @@ void PhysicsWorld::Sync() {
         const uint64_t cc = c.transform().changeCount();
         const bool moved = s.object ? cc != s.seenChange : (s.body && RelativeChange(s) != s.seenRelative);
         const bool rbMoved = s.body && cc != s.seenChange;
-        bool replace = c.isTrigger != s.isTrigger || c.gameObject().layer() != s.layer || c.characterCapsule_ != s.character;
+        bool replace =
+            c.isTrigger != s.isTrigger || c.gameObject().layer() != s.layer || c.characterCapsule_ != s.character;
         // Re-parenting shows as a change; see whether the owning body changed with it.
         if (!replace && (moved || rbMoved)) replace = c.attachedRigidbody() != s.attachedTo;
         s.seenChange = cc;
@@ -412,7 +418,8 @@ void PhysicsWorld::WriteBackBodies() {
         const bool targeted = b.hasMoveTarget || b.hasRotationTarget;
         if (b.Dynamic()) {
             if (b.body->isActive() || targeted) {
-                const btTransform w = b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b.comOffset));
+                const btTransform w =
+                    b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b.comOffset));
                 t.SetPositionAndRotation(ToVec(w.getOrigin()), ToQuat(w.getRotation()));
             }
         } else if (targeted) {
@@ -472,8 +479,10 @@ struct SweepTest : btCollisionWorld::ConvexResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (ColliderState* other = PhysicsWorld::StandaloneOf(o)) return other != self && (self->isTrigger || other->isTrigger);
-        if (RigidbodyState* b = PhysicsWorld::BodyOf(o)) return self->isTrigger && b != self->body && !b->members.empty();
+        if (ColliderState* other = PhysicsWorld::StandaloneOf(o))
+            return other != self && (self->isTrigger || other->isTrigger);
+        if (RigidbodyState* b = PhysicsWorld::BodyOf(o))
+            return self->isTrigger && b != self->body && !b->members.empty();
         return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
@@ -668,8 +677,12 @@ void PhysicsWorld::DeliverNow(const PhysicsEvent& e) {
         if (!other) return;
         if (!b || !b->enabled()) continue;
         switch (e.kind) {
-            case PhysicsEvent::TriggerEnter: b->OnTriggerEnter(*other); break;
-            case PhysicsEvent::TriggerExit: b->OnTriggerExit(*other); break;
+            case PhysicsEvent::TriggerEnter:
+                b->OnTriggerEnter(*other);
+                break;
+            case PhysicsEvent::TriggerExit:
+                b->OnTriggerExit(*other);
+                break;
             case PhysicsEvent::CollisionEnter: {
                 Collision copy = e.collision;
                 b->OnCollisionEnter(copy);

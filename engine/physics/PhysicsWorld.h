@@ -74,7 +74,7 @@ struct RigidbodyState {
 struct PhysicsEvent {
     enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
     Ref<GameObject> target;
-    Ref<Collider> self;   // the receiving side's collider (enters are checked against live pairs)
+    Ref<Collider> self;  // the receiving side's collider (enters are checked against live pairs)
     Ref<Collider> other;
     Collision collision;  // CollisionEnter only
 };

@@ -54,20 +54,36 @@ void Rigidbody::AddForce(const Vec3& v, ForceMode mode) {
     const float m = mass > 0 ? mass : 1.f;
     if (!b) {
         switch (mode) {
-            case ForceMode::Force: pendingForce_ += v; break;
-            case ForceMode::Acceleration: pendingForce_ += v * m; break;
-            case ForceMode::Impulse: pendingVelocity_ += v / m; break;
-            case ForceMode::VelocityChange: pendingVelocity_ += v; break;
+            case ForceMode::Force:
+                pendingForce_ += v;
+                break;
+            case ForceMode::Acceleration:
+                pendingForce_ += v * m;
+                break;
+            case ForceMode::Impulse:
+                pendingVelocity_ += v / m;
+                break;
+            case ForceMode::VelocityChange:
+                pendingVelocity_ += v;
+                break;
         }
         return;
     }
     if (!state_->Dynamic()) return;
     // Bullet scales forces and impulses by the linear factor, so frozen axes stay still.
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(ToBt(v)); break;
-        case ForceMode::Acceleration: b->applyCentralForce(ToBt(v * m)); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(ToBt(v)); break;
-        case ForceMode::VelocityChange: b->applyCentralImpulse(ToBt(v * m)); break;
+        case ForceMode::Force:
+            b->applyCentralForce(ToBt(v));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(ToBt(v * m));
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(ToBt(v));
+            break;
+        case ForceMode::VelocityChange:
+            b->applyCentralImpulse(ToBt(v * m));
+            break;
     }
     b->activate(true);
 }
@@ -75,24 +91,33 @@ void Rigidbody::AddForce(const Vec3& v, ForceMode mode) {
 void Rigidbody::AddTorque(const Vec3& v, ForceMode mode) {
     btRigidBody* b = BodyOf(state_);
     if (!b) {
-        if (mode == ForceMode::VelocityChange) pendingAngularVelocity_ += v;
-        else pendingTorque_ += v;
+        if (mode == ForceMode::VelocityChange)
+            pendingAngularVelocity_ += v;
+        else
+            pendingTorque_ += v;
         return;
     }
     if (!state_->Dynamic()) return;
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(ToBt(v)); break;
+        case ForceMode::Force:
+            b->applyTorque(ToBt(v));
+            break;
         case ForceMode::Acceleration: {
             // Angular acceleration: torque = I * a in the body's frame.
             const btMatrix3x3& basis = b->getWorldTransform().getBasis();
             const btVector3 local = basis.transpose() * ToBt(v);
             const btVector3 inv = b->getInvInertiaDiagLocal();
-            const btVector3 inertia(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0, inv.z() > 0 ? 1 / inv.z() : 0);
+            const btVector3 inertia(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
+                                    inv.z() > 0 ? 1 / inv.z() : 0);
             b->applyTorque(basis * (local * inertia));
             break;
         }
-        case ForceMode::Impulse: b->applyTorqueImpulse(ToBt(v)); break;
-        case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + ToBt(v) * b->getAngularFactor()); break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(ToBt(v));
+            break;
+        case ForceMode::VelocityChange:
+            b->setAngularVelocity(b->getAngularVelocity() + ToBt(v) * b->getAngularFactor());
+            break;
     }
     b->activate(true);
 }

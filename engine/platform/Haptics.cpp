@@ -22,18 +22,24 @@ uint16_t Motor(float v) { return static_cast<uint16_t>(v <= 0 ? 0 : v >= 1 ? 0xF
 
 HapticPulse Haptics::PulseOf(HapticStrength s) {
     switch (s) {
-        case HapticStrength::Medium: return {0.5f, 0.6f, 70};
-        case HapticStrength::Heavy: return {1.f, 1.f, 120};
-        case HapticStrength::Light: break;
+        case HapticStrength::Medium:
+            return {0.5f, 0.6f, 70};
+        case HapticStrength::Heavy:
+            return {1.f, 1.f, 120};
+        case HapticStrength::Light:
+            break;
     }
     return {0.2f, 0.35f, 40};
 }
 
 const char* Haptics::Name(HapticStrength s) {
     switch (s) {
-        case HapticStrength::Medium: return "medium";
-        case HapticStrength::Heavy: return "heavy";
-        case HapticStrength::Light: break;
+        case HapticStrength::Medium:
+            return "medium";
+        case HapticStrength::Heavy:
+            return "heavy";
+        case HapticStrength::Light:
+            break;
     }
     return "light";
 }
@@ -49,7 +55,8 @@ bool Haptics::HasDevice() { return g_pad != nullptr; }
 void Haptics::Pulse(HapticStrength strength) {
     const HapticPulse p = PulseOf(strength);
     if (g_pad) {
-        if (SDL_GameControllerRumble(g_pad, Motor(p.lowMotor), Motor(p.highMotor), static_cast<Uint32>(p.milliseconds)) == 0)
+        if (SDL_GameControllerRumble(g_pad, Motor(p.lowMotor), Motor(p.highMotor),
+                                     static_cast<Uint32>(p.milliseconds)) == 0)
             return;
         if (!g_haptic) {
             SDL_Joystick* j = SDL_GameControllerGetJoystick(g_pad);

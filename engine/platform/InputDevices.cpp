@@ -24,47 +24,104 @@ bool KeyFromScancode(int sc, Key& out) {
         return true;
     }
     switch (sc) {
-        case SDL_SCANCODE_0: out = Key::Num0; return true;
-        case SDL_SCANCODE_SPACE: out = Key::Space; return true;
-        case SDL_SCANCODE_ESCAPE: out = Key::Escape; return true;
+        case SDL_SCANCODE_0:
+            out = Key::Num0;
+            return true;
+        case SDL_SCANCODE_SPACE:
+            out = Key::Space;
+            return true;
+        case SDL_SCANCODE_ESCAPE:
+            out = Key::Escape;
+            return true;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: out = Key::Enter; return true;
-        case SDL_SCANCODE_TAB: out = Key::Tab; return true;
-        case SDL_SCANCODE_BACKSPACE: out = Key::Backspace; return true;
-        case SDL_SCANCODE_LEFT: out = Key::Left; return true;
-        case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
-        case SDL_SCANCODE_UP: out = Key::Up; return true;
-        case SDL_SCANCODE_DOWN: out = Key::Down; return true;
-        case SDL_SCANCODE_LSHIFT: out = Key::LeftShift; return true;
-        case SDL_SCANCODE_LCTRL: out = Key::LeftCtrl; return true;
-        case SDL_SCANCODE_LALT: out = Key::LeftAlt; return true;
-        default: return false;
+        case SDL_SCANCODE_KP_ENTER:
+            out = Key::Enter;
+            return true;
+        case SDL_SCANCODE_TAB:
+            out = Key::Tab;
+            return true;
+        case SDL_SCANCODE_BACKSPACE:
+            out = Key::Backspace;
+            return true;
+        case SDL_SCANCODE_LEFT:
+            out = Key::Left;
+            return true;
+        case SDL_SCANCODE_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDL_SCANCODE_UP:
+            out = Key::Up;
+            return true;
+        case SDL_SCANCODE_DOWN:
+            out = Key::Down;
+            return true;
+        case SDL_SCANCODE_LSHIFT:
+            out = Key::LeftShift;
+            return true;
+        case SDL_SCANCODE_LCTRL:
+            out = Key::LeftCtrl;
+            return true;
+        case SDL_SCANCODE_LALT:
+            out = Key::LeftAlt;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool PadButtonFromSdl(int b, GamepadButton& out) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::South; return true;
-        case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::East; return true;
-        case SDL_CONTROLLER_BUTTON_X: out = GamepadButton::West; return true;
-        case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::North; return true;
-        case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
-        case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = GamepadButton::LeftShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = GamepadButton::RightShoulder; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            out = GamepadButton::South;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            out = GamepadButton::East;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            out = GamepadButton::West;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            out = GamepadButton::North;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = GamepadButton::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = GamepadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            out = GamepadButton::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            out = GamepadButton::RightShoulder;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool PadAxisFromSdl(int a, GamepadAxis& out) {
     switch (a) {
-        case SDL_CONTROLLER_AXIS_LEFTX: out = GamepadAxis::LeftX; return true;
-        case SDL_CONTROLLER_AXIS_LEFTY: out = GamepadAxis::LeftY; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTX: out = GamepadAxis::RightX; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTY: out = GamepadAxis::RightY; return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = GamepadAxis::TriggerLeft; return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = GamepadAxis::TriggerRight; return true;
-        default: return false;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            out = GamepadAxis::LeftX;
+            return true;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            out = GamepadAxis::LeftY;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            out = GamepadAxis::RightX;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            out = GamepadAxis::RightY;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            out = GamepadAxis::TriggerLeft;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            out = GamepadAxis::TriggerRight;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -128,9 +185,12 @@ void InputDevices::Handle(const SDL_Event& ev, Vec2 drawable, float scale) {
             if (ev.button.which == SDL_TOUCH_MOUSEID) break;
             const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
             s.mousePosition = Vec2(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)) * scale;
-            if (ev.button.button == SDL_BUTTON_LEFT) Input::SetMouseButton(MouseButton::Left, down);
-            else if (ev.button.button == SDL_BUTTON_RIGHT) Input::SetMouseButton(MouseButton::Right, down);
-            else if (ev.button.button == SDL_BUTTON_MIDDLE) Input::SetMouseButton(MouseButton::Middle, down);
+            if (ev.button.button == SDL_BUTTON_LEFT)
+                Input::SetMouseButton(MouseButton::Left, down);
+            else if (ev.button.button == SDL_BUTTON_RIGHT)
+                Input::SetMouseButton(MouseButton::Right, down);
+            else if (ev.button.button == SDL_BUTTON_MIDDLE)
+                Input::SetMouseButton(MouseButton::Middle, down);
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -142,7 +202,8 @@ void InputDevices::Handle(const SDL_Event& ev, Vec2 drawable, float scale) {
         case SDL_FINGERUP: {
             const long id = static_cast<long>(ev.tfinger.fingerId);
             const Vec2 pos(ev.tfinger.x * drawable.x, ev.tfinger.y * drawable.y);
-            auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+            auto it =
+                std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
             if (ev.type == SDL_FINGERDOWN) {
                 if (it == s.touches.end()) {
                     s.touches.push_back(Touch{id, pos, {}, TouchPhase::Began});
@@ -155,8 +216,10 @@ void InputDevices::Handle(const SDL_Event& ev, Vec2 drawable, float scale) {
                 it->position = pos;
                 if (ev.type == SDL_FINGERUP) {
                     // A tap shorter than a frame still shows its Began first.
-                    if (it->phase == TouchPhase::Began) endNextFrame_.push_back(id);
-                    else it->phase = TouchPhase::Ended;
+                    if (it->phase == TouchPhase::Began)
+                        endNextFrame_.push_back(id);
+                    else
+                        it->phase = TouchPhase::Ended;
                 } else if (it->phase != TouchPhase::Began) {
                     it->phase = TouchPhase::Moved;
                 }
@@ -170,7 +233,8 @@ void InputDevices::Handle(const SDL_Event& ev, Vec2 drawable, float scale) {
                 break;
             }
             const int32_t instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-            const bool known = std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instance == instance; });
+            const bool known =
+                std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instance == instance; });
             if (known) {
                 SDL_GameControllerClose(c);  // SDL counts opens; keep one
                 break;
@@ -178,11 +242,13 @@ void InputDevices::Handle(const SDL_Event& ev, Vec2 drawable, float scale) {
             pads_.push_back({c, instance});
             s.hasGamepad = true;
             Haptics::SetGamepad(c);
-            Log::Infof("Game controller connected: {}", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed");
+            Log::Infof("Game controller connected: {}",
+                       SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed");
             break;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
-            auto it = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instance == ev.cdevice.which; });
+            auto it =
+                std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instance == ev.cdevice.which; });
             if (it == pads_.end()) break;
             SDL_GameControllerClose(static_cast<SDL_GameController*>(it->controller));
             pads_.erase(it);
@@ -215,7 +281,8 @@ void InputDevices::Handle(const SDL_Event& ev, Vec2 drawable, float scale) {
                 s.mouse = {};
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -62,7 +62,8 @@ bool Platform::OpenURL(const std::string& url) {
 
 int Platform::DisplayRefreshRate() {
     SDL_DisplayMode mode{};
-    if (VideoUp() && SDL_GetCurrentDisplayMode(DisplayIndex(), &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    if (VideoUp() && SDL_GetCurrentDisplayMode(DisplayIndex(), &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
     Engine* e = Engine::TryGet();
     return e ? e->screen().refreshRate : 60;
 }

@@ -6,14 +6,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
-
-#include "engine/audio/AudioSystem.h"
 
 namespace eng {
 
@@ -173,14 +172,17 @@ bool WindowedRun::Frame() {
 
     const bool ending = quit_ || engine_.app().quitRequested;
     // Closing early still leaves the screenshot that was asked for.
-    if (ending && !options_.screenshot.empty() && capturePath_.empty() && !captureOk_) capturePath_ = options_.screenshot;
+    if (ending && !options_.screenshot.empty() && capturePath_.empty() && !captureOk_)
+        capturePath_ = options_.screenshot;
     if (!capturePath_.empty()) {
         std::vector<uint8_t> pixels;
         int w = 0, h = 0;
         Renderer* r = engine_.GetSubsystem<Renderer>();
         captureOk_ = r && r->ReadPixels(pixels, w, h) && WritePng(capturePath_, w, h, pixels.data());
-        if (captureOk_) Log::Infof("Screenshot {} ({}x{})", capturePath_, w, h);
-        else Log::Errorf("Screenshot {} could not be written", capturePath_);
+        if (captureOk_)
+            Log::Infof("Screenshot {} ({}x{})", capturePath_, w, h);
+        else
+            Log::Errorf("Screenshot {} could not be written", capturePath_);
         capturePath_.clear();
     }
     window_.Swap();

@@ -86,7 +86,8 @@ void EffectGeometry::AddLine(const LineRenderer& l) {
         const float segment = glm::length(pts[i + 1] - pts[i]);
         const EffectVertex a0{pts[i] - side[i], {length, 1}, color}, a1{pts[i] + side[i], {length, 0}, color};
         length += segment;
-        const EffectVertex b0{pts[i + 1] - side[i + 1], {length, 1}, color}, b1{pts[i + 1] + side[i + 1], {length, 0}, color};
+        const EffectVertex b0{pts[i + 1] - side[i + 1], {length, 1}, color},
+            b1{pts[i + 1] + side[i + 1], {length, 0}, color};
         vertices.insert(vertices.end(), {a0, b0, b1, a0, b1, a1});
         sum += pts[i];
     }
@@ -115,7 +116,8 @@ void EffectGeometry::AddParticles(const ParticleSystem& p) {
 }
 
 void EffectGeometry::SortBackToFront() {
-    std::stable_sort(batches.begin(), batches.end(), [](const EffectBatch& a, const EffectBatch& b) { return a.depth > b.depth; });
+    std::stable_sort(batches.begin(), batches.end(),
+                     [](const EffectBatch& a, const EffectBatch& b) { return a.depth > b.depth; });
 }
 
 }  // namespace eng

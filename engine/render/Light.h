@@ -16,8 +16,8 @@ public:
     LightKind kind = LightKind::Point;
     Color color{1, 1, 1, 1};  // sRGB
     float intensity = 1;
-    float range = 10;       // metres; point and spot light falls to nothing there
-    float spotAngle = 45;   // full cone, degrees
+    float range = 10;            // metres; point and spot light falls to nothing there
+    float spotAngle = 45;        // full cone, degrees
     float spotSoftness = 0.25f;  // fraction of the cone that fades out at its edge
 
     static void Describe(TypeBuilder<Light>& t);

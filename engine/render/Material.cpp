@@ -1,10 +1,10 @@
 #include "engine/render/Material.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
-
-#include <stb_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
@@ -68,7 +68,8 @@ std::shared_ptr<Texture> LoadImage(const std::string& relative, std::string& err
 
 // A texture by name: the document's own entries first, then the library, then a pattern at
 // its defaults, then an image file.
-std::shared_ptr<Texture> ResolveTexture(const std::string& name, const std::map<std::string, std::shared_ptr<Texture>>* extra,
+std::shared_ptr<Texture> ResolveTexture(const std::string& name,
+                                        const std::map<std::string, std::shared_ptr<Texture>>* extra,
                                         std::string& error) {
     if (extra) {
         if (auto it = extra->find(name); it != extra->end()) return it->second;
@@ -118,10 +119,14 @@ const Material::Prop* Material::FindProp(const std::string& property, bool isCol
 }
 
 void Material::SetColor(const std::string& property, const Color& c) {
-    if (property == kColor) base_ = c;
-    else if (property == kEmissionColor) emission_ = c;
-    else if (Prop* p = FindProp(property, true)) p->color = c;
-    else props_.push_back({property, c, 0, true});
+    if (property == kColor)
+        base_ = c;
+    else if (property == kEmissionColor)
+        emission_ = c;
+    else if (Prop* p = FindProp(property, true))
+        p->color = c;
+    else
+        props_.push_back({property, c, 0, true});
 }
 
 Color Material::GetColor(const std::string& property) const {
@@ -137,9 +142,12 @@ bool Material::HasProperty(const std::string& property) const {
 }
 
 void Material::SetFloat(const std::string& property, float v) {
-    if (property == kRoughness) roughness_ = std::clamp(v, 0.f, 1.f);
-    else if (Prop* p = FindProp(property, false)) p->value = v;
-    else props_.push_back({property, Color(), v, false});
+    if (property == kRoughness)
+        roughness_ = std::clamp(v, 0.f, 1.f);
+    else if (Prop* p = FindProp(property, false))
+        p->value = v;
+    else
+        props_.push_back({property, Color(), v, false});
 }
 
 float Material::GetFloat(const std::string& property) const {
@@ -243,7 +251,8 @@ bool Material::LoadLibrary(const Json& doc, const std::string& label, std::strin
                 TexturePattern p;
                 ReadFields(FieldTable<TexturePattern>(), &p, it.value(), &ctx, "textures." + it.key());
                 auto tex = ProceduralTexture::Generate(p, it.key());
-                if (!tex) throw JsonError("texture '" + it.key() + "' cannot be generated (pattern '" + p.pattern + "')");
+                if (!tex)
+                    throw JsonError("texture '" + it.key() + "' cannot be generated (pattern '" + p.pattern + "')");
                 textures[it.key()] = tex;
             }
         }
@@ -326,7 +335,8 @@ void FieldCodec<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& m, c
     EnsureLoaded();
     auto& lib = Lib();
     auto it = lib.materials.find(in.get<std::string>());
-    if (it == lib.materials.end()) throw JsonError("field '" + path + "': unknown material '" + in.get<std::string>() + "'");
+    if (it == lib.materials.end())
+        throw JsonError("field '" + path + "': unknown material '" + in.get<std::string>() + "'");
     m = it->second;
 }
 

@@ -1,10 +1,10 @@
 #include "engine/render/Mesh.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
-
-#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 
@@ -94,8 +94,10 @@ void AddCap(Mesh& m, float rx, float rz, float y, float facing, int segs) {
     }
     for (int j = 0; j < segs; ++j) {
         const uint32_t a = first + static_cast<uint32_t>(j), b = a + 1;
-        if (facing > 0) AddTri(m, centre, b, a);
-        else AddTri(m, centre, a, b);
+        if (facing > 0)
+            AddTri(m, centre, b, a);
+        else
+            AddTri(m, centre, a, b);
     }
 }
 
@@ -104,7 +106,7 @@ void AddCap(Mesh& m, float rx, float rz, float y, float facing, int segs) {
 // triangle per segment instead.
 struct LatheRow {
     float y;
-    float radius;  // fraction of the x/z radii
+    float radius;      // fraction of the x/z radii
     Vec3 normalScale;  // the normal before the angle: (radial, up) as (x, y)
     float v;
 };
@@ -164,7 +166,10 @@ Mesh Sphere(const Vec3& size, int segments) {
     for (int i = 0; i <= rings; ++i) {
         const float t = kPi * static_cast<float>(i) / static_cast<float>(rings);
         const float radial = (i == 0 || i == rings) ? 0.f : std::sin(t);
-        rows.push_back({std::cos(t) * r.y, radial, {radial, std::cos(t) / r.y, 0}, static_cast<float>(i) / static_cast<float>(rings)});
+        rows.push_back({std::cos(t) * r.y,
+                        radial,
+                        {radial, std::cos(t) / r.y, 0},
+                        static_cast<float>(i) / static_cast<float>(rings)});
     }
     AddLathe(m, rows, r.x, r.z, segs);
     return Finish(std::move(m), "sphere");
@@ -189,7 +194,7 @@ Mesh Capsule(const Vec3& size, int segments) {
     const float body = r.y - cap;                         // half the straight part
     std::vector<LatheRow> rows;
     auto v = [&](float y) { return size.y > 0 ? 0.5f - y / size.y : 0.5f; };  // 0 at the top
-    for (int i = 0; i <= half; ++i) {  // top hemisphere down to its equator
+    for (int i = 0; i <= half; ++i) {                                         // top hemisphere down to its equator
         const float t = 0.5f * kPi * static_cast<float>(i) / static_cast<float>(half);
         const float radial = i == 0 ? 0.f : std::sin(t);
         const float y = body + std::cos(t) * cap;
@@ -261,9 +266,10 @@ Mesh Ramp(const Vec3& size) {
     Mesh m;
     const Vec3 h = size * 0.5f;
     AddFace(m, {0, -h.y, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, -1}, h.x, h.z);  // bottom
-    AddFace(m, {0, 0, h.z}, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, h.x, h.y);   // back wall
+    AddFace(m, {0, 0, h.z}, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, h.x, h.y);    // back wall
     // The slope from the low front edge up to the top of the back wall.
-    const Vec3 along = glm::length(Vec3(0, size.y, size.z)) > 0 ? glm::normalize(Vec3(0, size.y, size.z)) : Vec3(0, 0, 1);
+    const Vec3 along =
+        glm::length(Vec3(0, size.y, size.z)) > 0 ? glm::normalize(Vec3(0, size.y, size.z)) : Vec3(0, 0, 1);
     const Vec3 n = glm::cross(along, Vec3(1, 0, 0));
     AddFace(m, {0, 0, 0}, n, {1, 0, 0}, along, h.x, 0.5f * glm::length(Vec3(0, size.y, size.z)));
     // Triangular sides; u runs towards the viewer's right, v down.
@@ -329,7 +335,9 @@ std::shared_ptr<const Mesh> Meshes::Primitive(const std::string& shape, const Ve
     return slot;
 }
 
-void Meshes::Register(const std::string& name, std::shared_ptr<const Mesh> mesh) { Cache().named[name] = std::move(mesh); }
+void Meshes::Register(const std::string& name, std::shared_ptr<const Mesh> mesh) {
+    Cache().named[name] = std::move(mesh);
+}
 
 std::shared_ptr<const Mesh> Meshes::Find(const std::string& name) {
     auto& named = Cache().named;

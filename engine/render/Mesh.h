@@ -65,7 +65,8 @@ class Meshes {
 public:
     static bool IsPrimitive(const std::string& shape);
     // The cached primitive; null (and an error line once) for an unknown shape.
-    static std::shared_ptr<const Mesh> Primitive(const std::string& shape, const Vec3& size = {1, 1, 1}, int segments = 0);
+    static std::shared_ptr<const Mesh> Primitive(const std::string& shape, const Vec3& size = {1, 1, 1},
+                                                 int segments = 0);
     static void Register(const std::string& name, std::shared_ptr<const Mesh> mesh);
     // A registered mesh, or the primitive of that name at its default size.
     static std::shared_ptr<const Mesh> Find(const std::string& name);

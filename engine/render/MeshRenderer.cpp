@@ -39,8 +39,10 @@ MaterialPtr MeshRenderer::material() {
 }
 
 void MeshRenderer::SetMaterial(MaterialPtr m) {
-    if (materials.empty()) materials.push_back(std::move(m));
-    else materials.front() = std::move(m);
+    if (materials.empty())
+        materials.push_back(std::move(m));
+    else
+        materials.front() = std::move(m);
 }
 
 Bounds MeshRenderer::worldBounds() const {

@@ -75,7 +75,8 @@ bool ParticleSystem::ApplyPreset(const std::string& name, bool onlyDefaults) {
     const ParticleSystem defaults;
     for (const FieldInfo& f : FieldTable<ParticleSystem>().fields) {
         if (f.name == "preset") continue;
-        if (f.write(this, nullptr) == f.write(&defaults, nullptr)) f.read(this, f.write(&look, nullptr), nullptr, f.name);
+        if (f.write(this, nullptr) == f.write(&defaults, nullptr))
+            f.read(this, f.write(&look, nullptr), nullptr, f.name);
     }
     return true;
 }

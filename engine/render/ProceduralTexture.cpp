@@ -134,7 +134,8 @@ std::shared_ptr<Texture> ProceduralTexture::Generate(const TexturePattern& p, co
     const float pixel = 1.f / static_cast<float>(p.size);
     for (int y = 0; y < p.size; ++y) {
         for (int x = 0; x < p.size; ++x) {
-            const float t = shade(q, (static_cast<float>(x) + 0.5f) * pixel, (static_cast<float>(y) + 0.5f) * pixel, pixel);
+            const float t =
+                shade(q, (static_cast<float>(x) + 0.5f) * pixel, (static_cast<float>(y) + 0.5f) * pixel, pixel);
             const Color c = Color::Lerp(p.colorA, p.colorB, t);
             uint8_t* px = tex->PixelAt(x, y);
             px[0] = Byte(c.r);

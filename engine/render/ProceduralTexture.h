@@ -17,7 +17,7 @@ struct TexturePattern {
     int cells = 8;                    // squares, stripes, tiles or brick rows across
     Color colorA{1, 1, 1, 1};
     Color colorB{0.5f, 0.5f, 0.5f, 1};
-    float scale = 4;    // noise: features across the texture
+    float scale = 4;  // noise: features across the texture
     int seed = 1;
     float grout = 0.06f;  // tiles and bricks: joint width as a fraction of a cell
 

@@ -31,9 +31,12 @@ float RenderSettings::FogAmount(float distance) const {
     if (!fog) return 0;
     distance = std::max(0.f, distance);
     switch (fogMode) {
-        case FogMode::Exponential: return 1 - std::exp(-fogDensity * distance);
-        case FogMode::ExponentialSquared: return 1 - std::exp(-(fogDensity * distance) * (fogDensity * distance));
-        case FogMode::Linear: break;
+        case FogMode::Exponential:
+            return 1 - std::exp(-fogDensity * distance);
+        case FogMode::ExponentialSquared:
+            return 1 - std::exp(-(fogDensity * distance) * (fogDensity * distance));
+        case FogMode::Linear:
+            break;
     }
     if (fogEnd <= fogStart) return distance >= fogEnd ? 1.f : 0.f;
     return std::clamp((distance - fogStart) / (fogEnd - fogStart), 0.f, 1.f);

@@ -54,7 +54,8 @@ struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> locations;
 
-    bool Build(const char* name, bool es, const char* vertex, const char* fragment, bool finish, const std::string& defines = {}) {
+    bool Build(const char* name, bool es, const char* vertex, const char* fragment, bool finish,
+               const std::string& defines = {}) {
         const std::string head = shaders::Header(es) + defines;
         std::string error;
         GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, error);
@@ -118,7 +119,7 @@ enum SamplerKind { kRepeatMip, kRepeatNearest, kClampLinear, kClampNearest, kSam
 
 struct Renderer::Gpu {
     bool es = false;
-    Program lit[Light::kMaxPerDraw + 1];  // by the number of lights a draw has
+    Program lit[Light::kMaxPerDraw + 1];         // by the number of lights a draw has
     long litFrame[Light::kMaxPerDraw + 1] = {};  // the frame whose shared values each holds
     Program effect, background, ui;
     GLuint emptyVao = 0;
@@ -195,8 +196,8 @@ GpuMesh* Renderer::Gpu::MeshFor(const std::shared_ptr<const Mesh>& m) {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(uint32_t)), m->indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(uint32_t)),
+                 m->indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -253,10 +254,11 @@ bool Renderer::InitGL() {
     g->es = !epoxy_is_desktop_gl();
     bool ok = true;
     for (int n = 0; n <= Light::kMaxPerDraw && ok; ++n)
-        ok = g->lit[n].Build("lit", g->es, shaders::kLitVertex, shaders::kLitFragment, true, fmt::format("#define LIGHTS {}\n", n));
+        ok = g->lit[n].Build("lit", g->es, shaders::kLitVertex, shaders::kLitFragment, true,
+                             fmt::format("#define LIGHTS {}\n", n));
     ok = ok && g->effect.Build("effect", g->es, shaders::kEffectVertex, shaders::kEffectFragment, true) &&
-              g->background.Build("background", g->es, shaders::kBackgroundVertex, shaders::kBackgroundFragment, true) &&
-              g->ui.Build("ui", g->es, shaders::kUiVertex, shaders::kUiFragment, false);
+         g->background.Build("background", g->es, shaders::kBackgroundVertex, shaders::kBackgroundFragment, true) &&
+         g->ui.Build("ui", g->es, shaders::kUiVertex, shaders::kUiFragment, false);
     if (!ok) {
         g->FreeAll();
         return false;
@@ -327,8 +329,10 @@ std::vector<MeshRenderer*> Renderer::CollectVisible(const Camera& camera, float 
     const Frustum f = Frustum::FromMatrix(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
     for (MeshRenderer* r : e->FindObjectsOfType<MeshRenderer>()) {
         if (!r->enabled() || !r->GetMesh()) continue;
-        if (f.Intersects(r->worldBounds())) out.push_back(r);
-        else ++skipped;
+        if (f.Intersects(r->worldBounds()))
+            out.push_back(r);
+        else
+            ++skipped;
     }
     if (culled) *culled = skipped;
     return out;
@@ -373,11 +377,16 @@ void Renderer::Render() {
                     fog = Vec4(1 / span, -rs.fogStart / span, 0, 0);
                     break;
                 }
-                case FogMode::Exponential: fog = Vec4(0, 0, rs.fogDensity * kLog2e, 1); break;
-                case FogMode::ExponentialSquared: fog = Vec4(0, 0, rs.fogDensity * rs.fogDensity * kLog2e, 2); break;
+                case FogMode::Exponential:
+                    fog = Vec4(0, 0, rs.fogDensity * kLog2e, 1);
+                    break;
+                case FogMode::ExponentialSquared:
+                    fog = Vec4(0, 0, rs.fogDensity * rs.fogDensity * kLog2e, 2);
+                    break;
             }
         }
-        const Vec4 post(rs.exposure, std::clamp(rs.vignette, 0.f, 1.f), 1.f / static_cast<float>(w), 1.f / static_cast<float>(h));
+        const Vec4 post(rs.exposure, std::clamp(rs.vignette, 0.f, 1.f), 1.f / static_cast<float>(w),
+                        1.f / static_cast<float>(h));
         auto setShared = [&](Program& p, const Vec4& fogRim) {
             glUseProgram(p.id);
             glUniform4fv(p.Loc("u_fogColorRim"), 1, &fogRim.x);
@@ -396,7 +405,8 @@ void Renderer::Render() {
         }
         stats_.meshesCulled = culled;
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
-        std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+        std::sort(transparent.begin(), transparent.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
         // Each light's shader values, once per frame.
         struct FrameLight {
@@ -465,7 +475,8 @@ void Renderer::Render() {
             Program& p = useLit(chosen.size());
             for (size_t i = 0; i < chosen.size(); ++i)
                 for (int k = 0; k < 3; ++k)
-                    for (int j = 0; j < 4; ++j) packed[i * 12 + static_cast<size_t>(k * 4 + j)] = chosen[i].second->data[k][j];
+                    for (int j = 0; j < 4; ++j)
+                        packed[i * 12 + static_cast<size_t>(k * 4 + j)] = chosen[i].second->data[k][j];
             if (!chosen.empty()) glUniform4fv(p.Loc("u_lights"), static_cast<GLsizei>(chosen.size() * 3), packed);
 
             const Material& m = *it.material;
@@ -483,8 +494,10 @@ void Renderer::Render() {
             const bool nearest = tex && !tex->filterLinear;
             glBindTexture(GL_TEXTURE_2D, tex ? g.Upload(*tex, !nearest) : g.white);
             glBindSampler(0, g.samplers[nearest ? kRepeatNearest : kRepeatMip]);
-            if (it.mesh->twoSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
+            if (it.mesh->twoSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
             glBindVertexArray(gm->vao);
             glDrawElements(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr);
             ++stats_.drawCalls;
@@ -509,8 +522,10 @@ void Renderer::Render() {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         if (!transparent.empty()) {
             for (const DrawItem& it : transparent) {
-                if (it.material->blend == BlendMode::Additive) glBlendFunc(GL_ONE, GL_ONE);
-                else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                if (it.material->blend == BlendMode::Additive)
+                    glBlendFunc(GL_ONE, GL_ONE);
+                else
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 drawItem(it);
             }
         }
@@ -535,14 +550,16 @@ void Renderer::Render() {
             glUniform1i(g.effect.Loc("u_tex"), 0);
             glBindVertexArray(g.effectVao);
             glBindBuffer(GL_ARRAY_BUFFER, g.effectVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fx.vertices.size() * sizeof(EffectVertex)), fx.vertices.data(),
-                         GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fx.vertices.size() * sizeof(EffectVertex)),
+                         fx.vertices.data(), GL_STREAM_DRAW);
             for (const EffectBatch& b : fx.batches) {
                 if (!b.count) continue;
                 glUniform1i(g.effect.Loc("u_mode"), b.soft ? 1 : 0);
                 glUniform1i(g.effect.Loc("u_additive"), b.additive ? 1 : 0);
-                if (b.additive) glBlendFunc(GL_ONE, GL_ONE);
-                else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                if (b.additive)
+                    glBlendFunc(GL_ONE, GL_ONE);
+                else
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 const bool nearest = b.texture && !b.texture->filterLinear;
                 glBindTexture(GL_TEXTURE_2D, b.texture ? g.Upload(*b.texture, !nearest) : g.white);
                 glBindSampler(0, g.samplers[nearest ? kClampNearest : kRepeatMip]);
@@ -567,8 +584,8 @@ void Renderer::Render() {
             glUniform1i(g.ui.Loc("u_tex"), 0);
             glBindVertexArray(g.uiVao);
             glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
-                         GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+                         list.vertices.data(), GL_STREAM_DRAW);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.uiIbo);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
                          list.indices.data(), GL_STREAM_DRAW);
@@ -628,7 +645,8 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) c
     rgba.resize(raw.size());
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row, rgba.data() + static_cast<size_t>(y) * row);
+        std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row,
+                    rgba.data() + static_cast<size_t>(y) * row);
     return true;
 }
 

@@ -14,7 +14,7 @@ public:
     std::string texture;  // a library texture or pattern name, for scene files
     Sprite sprite;        // set by code; used when it has a texture
     Color color{1, 1, 1, 1};
-    Vec2 size{1, 1};       // metres, before the object's scale
+    Vec2 size{1, 1};  // metres, before the object's scale
     bool billboard = false;
     bool additive = false;
 

@@ -45,7 +45,9 @@ public:
     void MarkChanged() { ++version; }
     bool Empty() const { return width == 0 || height == 0; }
 
-    uint8_t* PixelAt(int x, int y) { return pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4; }
+    uint8_t* PixelAt(int x, int y) {
+        return pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    }
     const uint8_t* PixelAt(int x, int y) const {
         return pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     }

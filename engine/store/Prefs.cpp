@@ -25,8 +25,8 @@ constexpr int kKindInt = 2;
 
 enum class OpenOutcome {
     Ok,
-    Damaged,   // the file is unusable as it stands: move it aside and start afresh
-    Failed,    // the file may be fine (busy, read-only, no space): leave it alone
+    Damaged,  // the file is unusable as it stands: move it aside and start afresh
+    Failed,   // the file may be fine (busy, read-only, no space): leave it alone
 };
 
 // True for a non-empty file that does not start like an SQLite database (an empty file is
@@ -94,9 +94,12 @@ std::string ColumnText(sqlite3_stmt* s, int col) {
 
 PrefKind KindFromColumn(sqlite3_stmt* s, int col) {
     switch (sqlite3_column_int(s, col)) {
-        case kKindString: return PrefKind::String;
-        case kKindInt: return PrefKind::Int;
-        default: return PrefKind::None;
+        case kKindString:
+            return PrefKind::String;
+        case kKindInt:
+            return PrefKind::Int;
+        default:
+            return PrefKind::None;
     }
 }
 
@@ -256,8 +259,8 @@ struct PrefsStore::Impl {
         if (outcome == OpenOutcome::Damaged && PathExists(file)) {
             const std::string aside = SetAside(file);
             if (!aside.empty()) {
-                Log::Errorf("prefs: store {} could not be used ({}); moved it to {} and started a fresh store",
-                            file, why, aside);
+                Log::Errorf("prefs: store {} could not be used ({}); moved it to {} and started a fresh store", file,
+                            why, aside);
                 outcome = TryOpen(file, why);
             }
         }

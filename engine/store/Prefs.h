@@ -43,7 +43,7 @@ public:
     bool SetString(const std::string& key, const std::string& value);
     bool SetInt(const std::string& key, int value);
     bool DeleteKey(const std::string& key);
-    std::vector<std::string> Keys() const;  // sorted byte-wise
+    std::vector<std::string> Keys() const;   // sorted byte-wise
     std::vector<PrefEntry> Entries() const;  // sorted like Keys
 
     bool InMemory() const;

@@ -31,10 +31,18 @@ void Button::ApplyTint() {
     if (!targetGraphic) return;
     Color c = colors.normal;
     switch (CurrentState()) {
-        case State::Normal: c = colors.normal; break;
-        case State::Highlighted: c = colors.highlighted; break;
-        case State::Pressed: c = colors.pressed; break;
-        case State::Disabled: c = colors.disabled; break;
+        case State::Normal:
+            c = colors.normal;
+            break;
+        case State::Highlighted:
+            c = colors.highlighted;
+            break;
+        case State::Pressed:
+            c = colors.pressed;
+            break;
+        case State::Disabled:
+            c = colors.disabled;
+            break;
     }
     targetGraphic->tint = c;
 }
@@ -55,7 +63,8 @@ void Button::OnDisable() {
 
 void Button::OnPointerDown(PointerEventData& e) {
     if (!interactable) return;
-    if (std::find(pressedBy_.begin(), pressedBy_.end(), e.pointerId) == pressedBy_.end()) pressedBy_.push_back(e.pointerId);
+    if (std::find(pressedBy_.begin(), pressedBy_.end(), e.pointerId) == pressedBy_.end())
+        pressedBy_.push_back(e.pointerId);
     ApplyTint();
     onDown.Invoke();
 }
@@ -69,7 +78,8 @@ void Button::OnPointerUp(PointerEventData& e) {
 }
 
 void Button::OnPointerEnter(PointerEventData& e) {
-    if (std::find(hoveredBy_.begin(), hoveredBy_.end(), e.pointerId) == hoveredBy_.end()) hoveredBy_.push_back(e.pointerId);
+    if (std::find(hoveredBy_.begin(), hoveredBy_.end(), e.pointerId) == hoveredBy_.end())
+        hoveredBy_.push_back(e.pointerId);
     ApplyTint();
 }
 

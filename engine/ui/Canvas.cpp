@@ -67,8 +67,9 @@ void Canvas::Finish(RectTransform& rt, Transform& t, const Rect& layout, Vec2& a
 }
 
 void Canvas::Layout(Vec2 screenPx) {
-    scale_ = scaleMode == CanvasScaleMode::ConstantPixelSize ? std::max(scaleFactor, 1e-4f)
-                                                             : ScaleFor(screenPx, referenceResolution, matchWidthOrHeight);
+    scale_ = scaleMode == CanvasScaleMode::ConstantPixelSize
+                 ? std::max(scaleFactor, 1e-4f)
+                 : ScaleFor(screenPx, referenceResolution, matchWidthOrHeight);
     size_ = screenPx / scale_;
     elements_.clear();
     const Rect full{0, 0, size_.x, size_.y};

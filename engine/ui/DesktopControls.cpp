@@ -43,8 +43,8 @@ DesktopIntent MapDesktopInput(const InputState& s, float dt, const DesktopSettin
     out.move = len > 1 ? move / len : move;
 
     if (s.mouseCaptured) out.look += s.mouseDelta * cfg.lookSensitivity;
-    out.look += Stick(Axis(s, GamepadAxis::RightX), Axis(s, GamepadAxis::RightY), cfg.stickDeadZone) *
-                cfg.padLookSpeed * dt;
+    out.look +=
+        Stick(Axis(s, GamepadAxis::RightX), Axis(s, GamepadAxis::RightY), cfg.stickDeadZone) * cfg.padLookSpeed * dt;
 
     const bool left = s.mouse[static_cast<size_t>(MouseButton::Left)];
     const bool right = s.mouse[static_cast<size_t>(MouseButton::Right)];
@@ -114,14 +114,18 @@ void DesktopControls::Apply(InputState& state, float dt) {
         }
     }
     if (swallowLeft_) {
-        if (!state.mouse[left]) swallowLeft_ = false;
-        else in.blueHand = state.hasGamepad && state.axes[static_cast<size_t>(GamepadAxis::TriggerLeft)] >
-                                                        cfg.triggerThreshold;
+        if (!state.mouse[left])
+            swallowLeft_ = false;
+        else
+            in.blueHand =
+                state.hasGamepad && state.axes[static_cast<size_t>(GamepadAxis::TriggerLeft)] > cfg.triggerThreshold;
     }
 
     if (joystick) {
-        if (in.move != Vec2(0, 0)) joystick->SetExternalInput(in.move);
-        else joystick->ClearExternalInput();
+        if (in.move != Vec2(0, 0))
+            joystick->SetExternalInput(in.move);
+        else
+            joystick->ClearExternalInput();
     }
 
     if (GameObject* area = dragArea.Get(); area && in.look != Vec2(0, 0)) {

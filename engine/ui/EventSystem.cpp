@@ -131,8 +131,8 @@ void EventSystem::PointerMove(int id, Vec2 position) {
     GameObject* drag = p.drag.Get();
     if (!drag) return;
     if (!p.dragging) {
-        const bool moved = p.noThreshold ? (delta.x != 0 || delta.y != 0)
-                                         : glm::length(position - p.pressPosition) >= dragThreshold;
+        const bool moved =
+            p.noThreshold ? (delta.x != 0 || delta.y != 0) : glm::length(position - p.pressPosition) >= dragThreshold;
         if (!moved) return;
         p.dragging = true;
         p.clickEligible = false;  // a drag is not a click, even when it ends on the button
@@ -266,19 +266,31 @@ void EventSystem::ProcessInput(const InputState& s) {
         if (pointers_.count(kMousePointer)) PointerCancel(kMousePointer);
     } else {
         auto it = pointers_.find(kMousePointer);
-        if (it == pointers_.end() || it->second.position != s.mousePosition) PointerMove(kMousePointer, s.mousePosition);
-        if (s.mouse[left] && !s.mousePrev[left]) PointerDown(kMousePointer, s.mousePosition);
-        else if (!s.mouse[left] && s.mousePrev[left]) PointerUp(kMousePointer, s.mousePosition);
+        if (it == pointers_.end() || it->second.position != s.mousePosition)
+            PointerMove(kMousePointer, s.mousePosition);
+        if (s.mouse[left] && !s.mousePrev[left])
+            PointerDown(kMousePointer, s.mousePosition);
+        else if (!s.mouse[left] && s.mousePrev[left])
+            PointerUp(kMousePointer, s.mousePosition);
     }
     for (const Touch& t : s.touches) {
         const bool last = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
         const int id = TouchPointer(t.fingerId, last);
         switch (t.phase) {
-            case TouchPhase::Began: PointerDown(id, t.position); break;
-            case TouchPhase::Moved: PointerMove(id, t.position); break;
-            case TouchPhase::Stationary: break;
-            case TouchPhase::Ended: PointerUp(id, t.position); break;
-            case TouchPhase::Canceled: PointerCancel(id); break;
+            case TouchPhase::Began:
+                PointerDown(id, t.position);
+                break;
+            case TouchPhase::Moved:
+                PointerMove(id, t.position);
+                break;
+            case TouchPhase::Stationary:
+                break;
+            case TouchPhase::Ended:
+                PointerUp(id, t.position);
+                break;
+            case TouchPhase::Canceled:
+                PointerCancel(id);
+                break;
         }
     }
     afterInput.Invoke();

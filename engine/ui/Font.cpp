@@ -17,9 +17,8 @@ struct Range {
     int first, count;
 };
 // Printable ASCII, Latin-1, Latin Extended-A, Greek, Cyrillic, then single punctuation marks.
-const Range kRanges[] = {{0x20, 0x5F},  {0xA0, 0x60},  {0x100, 0x80},  {0x370, 0x90}, {0x400, 0x100},
-                         {0x2013, 2},   {0x2018, 2},   {0x201C, 2},    {0x2022, 1},   {0x2026, 1},
-                         {0x20AC, 1},   {0x2190, 4}};
+const Range kRanges[] = {{0x20, 0x5F}, {0xA0, 0x60}, {0x100, 0x80}, {0x370, 0x90}, {0x400, 0x100}, {0x2013, 2},
+                         {0x2018, 2},  {0x201C, 2},  {0x2022, 1},   {0x2026, 1},   {0x20AC, 1},    {0x2190, 4}};
 
 std::shared_ptr<Font>& DefaultSlot() {
     static std::shared_ptr<Font> f;

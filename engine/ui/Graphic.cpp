@@ -18,9 +18,7 @@ RectTransform* Graphic::rectTransform() {
     return rect_;
 }
 
-Color Graphic::DrawColor() const {
-    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
-}
+Color Graphic::DrawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
 
 void Graphic::Awake() { rectTransform(); }
 

@@ -10,10 +10,10 @@ namespace eng {
 class GameObject;
 
 struct PointerEventData {
-    int pointerId = 0;        // -1 the mouse, fingerId for touches, other negatives synthetic
-    Vec2 position{};          // screen pixels, origin top-left
-    Vec2 delta{};             // since the previous event of this pointer
-    Vec2 pressPosition{};     // where the pointer went down
+    int pointerId = 0;          // -1 the mouse, fingerId for touches, other negatives synthetic
+    Vec2 position{};            // screen pixels, origin top-left
+    Vec2 delta{};               // since the previous event of this pointer
+    Vec2 pressPosition{};       // where the pointer went down
     GameObject* hit = nullptr;  // the element under the pointer (may be a child of the receiver)
 };
 

@@ -91,7 +91,8 @@ std::vector<RichRun> ParseRichText(const std::string& s) {
         bool taken = false;
         if (StartsWithNoCase(tag, "color=")) {
             std::string value = tag.substr(6);
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
             if (auto c = ParseHexColor(value)) {
                 flush();
                 stack.push_back(*c);

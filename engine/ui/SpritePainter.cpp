@@ -50,7 +50,8 @@ float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
 
 void SpritePainter::Clear(Texture& tex, Color c) {
     const uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    for (size_t i = 0; i + 3 < tex.pixels.size(); i += 4) std::copy(v, v + 4, tex.pixels.begin() + static_cast<long>(i));
+    for (size_t i = 0; i + 3 < tex.pixels.size(); i += 4)
+        std::copy(v, v + 4, tex.pixels.begin() + static_cast<long>(i));
     tex.MarkChanged();
 }
 

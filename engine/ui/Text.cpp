@@ -21,11 +21,12 @@ void Text::Describe(TypeBuilder<Text>& t) {
 const TextLayoutResult& Text::CurrentLayout() {
     std::shared_ptr<Font> f = font ? font : Font::Default();
     std::shared_ptr<SpriteSheet> sheet = spriteSheet;
-    if (!sheet) sheet = spriteSheetName.empty() ? SpriteLibrary::DefaultSheet() : SpriteLibrary::FindSheet(spriteSheetName);
+    if (!sheet)
+        sheet = spriteSheetName.empty() ? SpriteLibrary::DefaultSheet() : SpriteLibrary::FindSheet(spriteSheetName);
     RectTransform* rt = rectTransform();
     const Rect& r = rt->screenRect();
-    Key key{text, fontSize * rt->pixelScale().y, r.size(), alignment, wrap, lineSpacing, richText, color,
-            f.get(), sheet.get()};
+    Key key{text,       fontSize * rt->pixelScale().y, r.size(), alignment, wrap, lineSpacing, richText, color, f.get(),
+            sheet.get()};
     if (cached_ && key == key_) return layout_;
     key_ = std::move(key);
     cached_ = true;
@@ -40,8 +41,10 @@ const TextLayoutResult& Text::CurrentLayout() {
     s.color = color;
     s.sprites = sheet.get();
     std::vector<RichRun> runs;
-    if (richText) runs = ParseRichText(text);
-    else runs.push_back({RichRun::Kind::Text, text, std::nullopt, -1});
+    if (richText)
+        runs = ParseRichText(text);
+    else
+        runs.push_back({RichRun::Kind::Text, text, std::nullopt, -1});
     layout_ = LayoutText(*f, runs, s);
     return layout_;
 }

@@ -19,7 +19,7 @@ public:
     bool wrap = true;
     float lineSpacing = 1;
     bool richText = true;
-    std::string spriteSheetName;  // in SpriteLibrary; empty: the library's default sheet
+    std::string spriteSheetName;               // in SpriteLibrary; empty: the library's default sheet
     std::shared_ptr<SpriteSheet> spriteSheet;  // set by code, wins over the name
     std::shared_ptr<Font> font;                // null: Font::Default()
 

@@ -116,7 +116,7 @@ TextLayoutResult LayoutText(const Font& font, const std::vector<RichRun>& runs, 
             continue;
         }
         if (wrap && width + it.advance > st.box.x + 0.01f && i > lineBegin) {
-            size_t cut = i;         // the new line starts here
+            size_t cut = i;  // the new line starts here
             size_t lineEnd = i;
             if (lastBreak != SIZE_MAX && lastBreak > lineBegin) {
                 lineEnd = lastBreak;
@@ -157,12 +157,14 @@ TextLayoutResult LayoutText(const Font& font, const std::vector<RichRun>& runs, 
             if (it.sprite) {
                 const float h = st.pixelSize;
                 const float y0 = line.baseline - ascent + (textHeight - h) * 0.5f;
-                result.quads.push_back({{x, y0}, {x + it.advance, y0 + h}, it.sprite->uvRect, it.color,
-                                        it.sprite->texture.get()});
+                result.quads.push_back(
+                    {{x, y0}, {x + it.advance, y0 + h}, it.sprite->uvRect, it.color, it.sprite->texture.get()});
             } else if (!IsSpace(it)) {
                 if (const Font::Glyph* g = Font::Find(bake, it.cp); g && g->p1.x > g->p0.x) {
                     result.quads.push_back({{x + g->p0.x * k, line.baseline + g->p0.y * k},
-                                            {x + g->p1.x * k, line.baseline + g->p1.y * k}, g->uv, it.color,
+                                            {x + g->p1.x * k, line.baseline + g->p1.y * k},
+                                            g->uv,
+                                            it.color,
                                             bake.texture.get()});
                 }
             }

@@ -15,9 +15,15 @@ class Font;
 class SpriteSheet;
 
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 struct TextLayoutSettings {

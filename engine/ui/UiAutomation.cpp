@@ -33,7 +33,8 @@ bool ParsePressSchedule(const std::string& text, std::vector<ScheduledPress>& ou
     int index = 0;
     while (start <= text.size()) {
         const size_t comma = text.find(',', start);
-        const std::string entry = Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        const std::string entry =
+            Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         ++index;
         if (entry.empty()) {
             error = "press schedule entry " + std::to_string(index) + " is empty";

@@ -1,11 +1,11 @@
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiDrawList.h"
-
-#include <algorithm>
 
 namespace eng {
 

@@ -7,10 +7,10 @@
 #include "game/core/QuestInfor.h"
 
 struct ChapterInforSO {
-    int requiredToyAmount = 0;  // toys spent to unlock the chapter
-    std::string chapterTitle;     // localisation term of the title in the chapter list
-    std::string chapterEndTitle;  // designer text, not read by the game
-    std::string chapterImg;       // sprite name of the picture in the chapter list
+    int requiredToyAmount = 0;         // toys spent to unlock the chapter
+    std::string chapterTitle;          // localisation term of the title in the chapter list
+    std::string chapterEndTitle;       // designer text, not read by the game
+    std::string chapterImg;            // sprite name of the picture in the chapter list
     std::vector<QuestInfor> allQuest;  // entry i describes quest i of the chapter scene
 
     static void Describe(eng::TypeBuilder<ChapterInforSO>& t) {

@@ -15,8 +15,8 @@ class CharacterSwing : public eng::Behaviour {
 public:
     static constexpr float kLandDuration = 0.6f;
 
-    float velocity = 3;       // units per second toward the anchor
-    float highDistance = 2;   // the anchor must be at least this far above the player's feet
+    float velocity = 3;      // units per second toward the anchor
+    float highDistance = 2;  // the anchor must be at least this far above the player's feet
     eng::Ref<MyCharacterController> _myCharacterController;
     eng::Ref<eng::KinematicCharacterMotor> _motor;
     eng::Ref<MyPlayer> _player;

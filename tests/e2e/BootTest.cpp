@@ -1,7 +1,5 @@
 // The real binary from an empty data folder: boot, home, and the saved records it leaves.
 #include <gtest/gtest.h>
-
-#include "RunTansy.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "RunTansy.h"
 
 namespace {
 

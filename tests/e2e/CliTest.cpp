@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-
-#include "RunTansy.h"
-
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "RunTansy.h"
 
 namespace {
 

@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
-
-#include "RunTansy.h"
-
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "RunTansy.h"
 
 // The walkthrough bot plays chapter 1 from a fresh save through the real input path, as the
 // shipped binary does, and the saved progress is read back through `tansy prefs`.

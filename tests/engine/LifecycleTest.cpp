@@ -55,37 +55,37 @@ TEST_P(LifecycleTable, CallsInOrder) {
     EXPECT_EQ(log.Take(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lifecycle, LifecycleTable,
-    ::testing::Values(
-        LifecycleCase{"NextFrameRunsPhasesInOrder", [](test::TestWorld& w, eng::GameObject*) { w.Step(); },
-                      {"p:FixedUpdate", "p:Update", "p:LateUpdate"}},
-        LifecycleCase{"DisableCallsOnDisableOnly",
-                      [](test::TestWorld& w, eng::GameObject* go) {
-                          go->GetComponent<Probe>()->SetEnabled(false);
-                          w.Step();
-                      },
-                      {"p:OnDisable"}},
-        LifecycleCase{"DeactivateThenReactivate",
-                      [](test::TestWorld& w, eng::GameObject* go) {
-                          go->SetActive(false);
-                          w.Step();
-                          go->SetActive(true);
-                      },
-                      {"p:OnDisable", "p:OnEnable"}},
-        LifecycleCase{"DestroyIsDeferredToFrameEnd",
-                      [](test::TestWorld& w, eng::GameObject* go) {
-                          w.engine.Destroy(go);
-                          w.Step();
-                      },
-                      {"p:FixedUpdate", "p:Update", "p:LateUpdate", "p:OnDisable", "p:OnDestroy"}},
-        LifecycleCase{"TimeScaleZeroStopsFixedUpdateOnly",
-                      [](test::TestWorld& w, eng::GameObject*) {
-                          eng::Time::SetTimeScale(0);
-                          w.Step();
-                      },
-                      {"p:Update", "p:LateUpdate"}}),
-    [](const ::testing::TestParamInfo<LifecycleCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lifecycle, LifecycleTable,
+                         ::testing::Values(LifecycleCase{"NextFrameRunsPhasesInOrder",
+                                                         [](test::TestWorld& w, eng::GameObject*) { w.Step(); },
+                                                         {"p:FixedUpdate", "p:Update", "p:LateUpdate"}},
+                                           LifecycleCase{"DisableCallsOnDisableOnly",
+                                                         [](test::TestWorld& w, eng::GameObject* go) {
+                                                             go->GetComponent<Probe>()->SetEnabled(false);
+                                                             w.Step();
+                                                         },
+                                                         {"p:OnDisable"}},
+                                           LifecycleCase{"DeactivateThenReactivate",
+                                                         [](test::TestWorld& w, eng::GameObject* go) {
+                                                             go->SetActive(false);
+                                                             w.Step();
+                                                             go->SetActive(true);
+                                                         },
+                                                         {"p:OnDisable", "p:OnEnable"}},
+                                           LifecycleCase{"DestroyIsDeferredToFrameEnd",
+                                                         [](test::TestWorld& w, eng::GameObject* go) {
+                                                             w.engine.Destroy(go);
+                                                             w.Step();
+                                                         },
+                                                         {"p:FixedUpdate", "p:Update", "p:LateUpdate", "p:OnDisable",
+                                                          "p:OnDestroy"}},
+                                           LifecycleCase{"TimeScaleZeroStopsFixedUpdateOnly",
+                                                         [](test::TestWorld& w, eng::GameObject*) {
+                                                             eng::Time::SetTimeScale(0);
+                                                             w.Step();
+                                                         },
+                                                         {"p:Update", "p:LateUpdate"}}),
+                         [](const ::testing::TestParamInfo<LifecycleCase>& i) { return std::string(i.param.name); });
 
 TEST(Lifecycle, CreationOrderAwakeEnableThenStartBeforeFirstUpdate) {
     CallLog log;

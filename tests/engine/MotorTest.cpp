@@ -38,7 +38,8 @@ public:
         const auto& g = motor->GroundingStatus;
         if (g.IsStableOnGround) {
             const float amount = glm::length(move);
-            v = amount > 0 ? motor->GetDirectionTangentToSurface(move / amount, g.GroundNormal) * speed * amount : Vec3(0);
+            v = amount > 0 ? motor->GetDirectionTangentToSurface(move / amount, g.GroundNormal) * speed * amount
+                           : Vec3(0);
             if (jump) {
                 v += motor->CharacterUp() * jumpSpeed;
                 motor->ForceUnground(ungroundTime);
@@ -245,8 +246,10 @@ TEST_P(MotorUnground, UngroundedForTheAskedTime) {
     for (int i = 0; i < 120 && !landed; ++i) {
         w.Step();
         top = std::max(top, Pos().y);
-        if (Grounded()) landed = true;
-        else ++air;
+        if (Grounded())
+            landed = true;
+        else
+            ++air;
     }
     EXPECT_TRUE(landed);
     EXPECT_GE(air, c.minAirSteps);
@@ -256,13 +259,13 @@ TEST_P(MotorUnground, UngroundedForTheAskedTime) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Motor, MotorUnground,
-    // Without a jump the floor holds it, so only the unground time keeps it off the ground;
-    // with one, the flight (2 v / g = 0.6 s) outlasts the short unground time.
-    ::testing::Values(UngroundCase{"HeldDown", 0.f, 0.25f, 14, 16}, UngroundCase{"LongHold", 0.f, 0.5f, 29, 31},
-                      UngroundCase{"Jump", 6.f, 0.1f, 34, 38}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Motor, MotorUnground,
+                         // Without a jump the floor holds it, so only the unground time keeps it off the ground;
+                         // with one, the flight (2 v / g = 0.6 s) outlasts the short unground time.
+                         ::testing::Values(UngroundCase{"HeldDown", 0.f, 0.25f, 14, 16},
+                                           UngroundCase{"LongHold", 0.f, 0.5f, 29, 31},
+                                           UngroundCase{"Jump", 6.f, 0.1f, 34, 38}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MotorFixture, PlayerBodyFiresTriggers) {
     auto* zone = w.Create("zone");

@@ -237,7 +237,8 @@ TEST(NavBuild, ALevelWithoutFloorsSaysSoOnce) {
     for (const auto& l : log.Lines())
         if (l.level == eng::LogLevel::Error) {
             ++errors;
-            EXPECT_EQ(l.text, "Navigation mesh for scene '(unnamed)' couldn't be built: no static colliders to walk on");
+            EXPECT_EQ(l.text,
+                      "Navigation mesh for scene '(unnamed)' couldn't be built: no static colliders to walk on");
         }
     EXPECT_EQ(errors, 1);
 }

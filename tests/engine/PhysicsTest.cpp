@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/DebugDraw.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/data/TypeRegistry.h"
 
 using eng::Vec3;
 
@@ -535,7 +535,8 @@ TEST_F(PhysicsFixture, SceneFieldsFillTheComponents) {
     EXPECT_EQ(mesh->size, Vec3(1, 2, 3));
     EXPECT_TRUE(mesh->isTrigger);
     EXPECT_EQ(mesh->center, Vec3(0, 1, 0));
-    auto* cap = static_cast<eng::CapsuleCollider*>(fill("CapsuleCollider", R"({"radius":0.3,"height":1.5,"direction":2})"));
+    auto* cap =
+        static_cast<eng::CapsuleCollider*>(fill("CapsuleCollider", R"({"radius":0.3,"height":1.5,"direction":2})"));
     EXPECT_FLOAT_EQ(cap->height, 1.5f);
     EXPECT_EQ(cap->direction, 2);
     auto* rb = static_cast<eng::Rigidbody*>(fill("Rigidbody", R"({"mass":4,"isKinematic":true,"constraints":126})"));

@@ -1,5 +1,3 @@
-#include "app/PrefsCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PrefsCommand.h"
 #include "engine/StoreScratch.h"
 #include "engine/store/Prefs.h"
 

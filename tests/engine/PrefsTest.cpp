@@ -1,5 +1,3 @@
-#include "engine/store/Prefs.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -14,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/StoreScratch.h"
 #include "engine/core/Log.h"
 #include "engine/store/DataDir.h"
-#include "engine/StoreScratch.h"
+#include "engine/store/Prefs.h"
 
 namespace {
 
@@ -159,14 +158,8 @@ TEST_F(PrefsTest, DeleteIsPersistentAndMissingKeysAreHarmless) {
 
 TEST_F(PrefsTest, AwkwardKeysAndValuesRoundTrip) {
     const std::vector<std::string> keys = {
-        "it's",
-        "\"double\"",
-        "'); DROP TABLE prefs; --",
-        "100%_like",
-        "",
-        "tab\there\nline",
-        "\xc3\xbcml\xc3\xa4ut",
-        std::string("nul\0inside", 10),
+        "it's", "\"double\"",      "'); DROP TABLE prefs; --", "100%_like",
+        "",     "tab\there\nline", "\xc3\xbcml\xc3\xa4ut",     std::string("nul\0inside", 10),
     };
     {
         PrefsStore store(DbPath());
@@ -176,7 +169,7 @@ TEST_F(PrefsTest, AwkwardKeysAndValuesRoundTrip) {
     for (const auto& k : keys) EXPECT_EQ(store.GetString(k, "<missing>"), "v:" + k) << k;
     auto sorted = keys;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(store.Keys(), sorted);  // byte order, the same as std::string's
+    EXPECT_EQ(store.Keys(), sorted);    // byte order, the same as std::string's
     EXPECT_FALSE(store.HasKey("nul"));  // the key was not cut at its NUL
 }
 
@@ -279,37 +272,39 @@ TEST_P(PrefsDamagedTest, FileIsMovedAsideIntactAndAFreshStoreWorks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prefs, PrefsDamagedTest,
-    ::testing::Values(
-        DamagedCase{"GarbageBytes",
-                    [](const std::string& path) {
-                        std::string junk;
-                        for (int i = 0; i < 300; ++i) junk += "not a database " + std::to_string(i) + "\n";
-                        WriteBytes(path, junk);
-                    }},
-        DamagedCase{"GarbageWithWalAndShm",
-                    [](const std::string& path) {
-                        WriteBytes(path, std::string(8192, '\x5a'));
-                        WriteBytes(path + "-wal", "old log bytes");
-                        WriteBytes(path + "-shm", std::string(64, '\x01'));
-                    }},
-        DamagedCase{"ForeignTableShape",
-                    [](const std::string& path) {
-                        RawExec(path, "CREATE TABLE prefs(a, b); INSERT INTO prefs VALUES(1, 2);");
-                    }},
-        DamagedCase{"DamagedPagesFailQuickCheck",
-                    [](const std::string& path) {
-                        // Our own schema, so only the page check can find the fault.
-                        RawExec(path,
-                                "PRAGMA page_size=4096;"
-                                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, text TEXT,"
-                                " num INTEGER);"
-                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
-                                " INSERT INTO prefs SELECT 'key' || i, 1, printf('%.200c', 'x'), NULL FROM n;");
-                        std::string bytes = ReadBytes(path);
-                        ASSERT_GT(bytes.size(), 3u * 4096);
-                        std::fill(bytes.begin() + 4096, bytes.begin() + 2 * 4096, '\xab');  // page 2
-                        WriteBytes(path, bytes);
-                    }}),
+    ::testing::Values(DamagedCase{"GarbageBytes",
+                                  [](const std::string& path) {
+                                      std::string junk;
+                                      for (int i = 0; i < 300; ++i)
+                                          junk += "not a database " + std::to_string(i) + "\n";
+                                      WriteBytes(path, junk);
+                                  }},
+                      DamagedCase{"GarbageWithWalAndShm",
+                                  [](const std::string& path) {
+                                      WriteBytes(path, std::string(8192, '\x5a'));
+                                      WriteBytes(path + "-wal", "old log bytes");
+                                      WriteBytes(path + "-shm", std::string(64, '\x01'));
+                                  }},
+                      DamagedCase{"ForeignTableShape",
+                                  [](const std::string& path) {
+                                      RawExec(path, "CREATE TABLE prefs(a, b); INSERT INTO prefs VALUES(1, 2);");
+                                  }},
+                      DamagedCase{
+                          "DamagedPagesFailQuickCheck",
+                          [](const std::string& path) {
+                              // Our own schema, so only the page check can find the fault.
+                              RawExec(
+                                  path,
+                                  "PRAGMA page_size=4096;"
+                                  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, text TEXT,"
+                                  " num INTEGER);"
+                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+                                  " INSERT INTO prefs SELECT 'key' || i, 1, printf('%.200c', 'x'), NULL FROM n;");
+                              std::string bytes = ReadBytes(path);
+                              ASSERT_GT(bytes.size(), 3u * 4096);
+                              std::fill(bytes.begin() + 4096, bytes.begin() + 2 * 4096, '\xab');  // page 2
+                              WriteBytes(path, bytes);
+                          }}),
     [](const ::testing::TestParamInfo<DamagedCase>& p) { return std::string(p.param.name); });
 
 TEST_F(PrefsTest, SecondDamagedStoreGetsItsOwnAsideName) {
@@ -361,14 +356,14 @@ TEST_P(DataDirTest, Resolves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataDirTest,
-    ::testing::Values(
-        DataDirCase{"OverrideWins", "/games/saves", "/xdg", "/home/u", "/games/saves"},
-        DataDirCase{"RelativeOverrideKept", "saves", "/xdg", "/home/u", "saves"},
-        DataDirCase{"XdgAbsolute", "", "/xdg", "/home/u", "/xdg/tansy-horror/"},
-        DataDirCase{"XdgTrailingSlash", "", "/xdg/", "/home/u", "/xdg/tansy-horror/"},
-        DataDirCase{"XdgRelativeIgnored", "", "rel/data", "/home/u", "/home/u/.local/share/tansy-horror/"},
-        DataDirCase{"XdgEmptyIgnored", "", "", "/home/u", "/home/u/.local/share/tansy-horror/"},
-        DataDirCase{"HomeOnly", "", std::nullopt, "/home/u", "/home/u/.local/share/tansy-horror/"}),
+    ::testing::Values(DataDirCase{"OverrideWins", "/games/saves", "/xdg", "/home/u", "/games/saves"},
+                      DataDirCase{"RelativeOverrideKept", "saves", "/xdg", "/home/u", "saves"},
+                      DataDirCase{"XdgAbsolute", "", "/xdg", "/home/u", "/xdg/tansy-horror/"},
+                      DataDirCase{"XdgTrailingSlash", "", "/xdg/", "/home/u", "/xdg/tansy-horror/"},
+                      DataDirCase{"XdgRelativeIgnored", "", "rel/data", "/home/u",
+                                  "/home/u/.local/share/tansy-horror/"},
+                      DataDirCase{"XdgEmptyIgnored", "", "", "/home/u", "/home/u/.local/share/tansy-horror/"},
+                      DataDirCase{"HomeOnly", "", std::nullopt, "/home/u", "/home/u/.local/share/tansy-horror/"}),
     [](const ::testing::TestParamInfo<DataDirCase>& p) { return std::string(p.param.name); });
 
 TEST(DataDirFallbackTest, NoHomeVariableUsesTheUserDatabase) {

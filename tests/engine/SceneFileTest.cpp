@@ -91,11 +91,20 @@ TEST_P(SceneFileErrors, FailWithOneErrorNamingFileObjectAndFieldAndLeaveNothing)
 INSTANTIATE_TEST_SUITE_P(
     SceneFile, SceneFileErrors,
     ::testing::Values(
-        ErrorCase{"UnknownType", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})", "object 'A': unknown component type 'Nope'"},
-        ErrorCase{"UnknownField", R"({"objects":[{"name":"A","components":[{"type":"Lamp","brightness":1}]}]})", "object 'A': component 'Lamp': unknown field 'brightness'"},
-        ErrorCase{"WrongFieldType", R"({"objects":[{"name":"A","components":[{"type":"Lamp","intensity":"high"}]}]})", "field 'intensity'"},
-        ErrorCase{"MissingReference", R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Lamp","target":"#ghost"}]}]}]})", "object 'A/B': component 'Lamp': field target: no object with id \"ghost\""},
-        ErrorCase{"ReferenceToWrongType", R"({"objects":[{"name":"A","id":"a"},{"name":"S","components":[{"type":"Switchboard","lamp":"#a"}]}]})", "object 'S': component 'Switchboard': field lamp"},
+        ErrorCase{"UnknownType", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
+                  "object 'A': unknown component type 'Nope'"},
+        ErrorCase{"UnknownField", R"({"objects":[{"name":"A","components":[{"type":"Lamp","brightness":1}]}]})",
+                  "object 'A': component 'Lamp': unknown field 'brightness'"},
+        ErrorCase{"WrongFieldType", R"({"objects":[{"name":"A","components":[{"type":"Lamp","intensity":"high"}]}]})",
+                  "field 'intensity'"},
+        ErrorCase{
+            "MissingReference",
+            R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Lamp","target":"#ghost"}]}]}]})",
+            "object 'A/B': component 'Lamp': field target: no object with id \"ghost\""},
+        ErrorCase{
+            "ReferenceToWrongType",
+            R"({"objects":[{"name":"A","id":"a"},{"name":"S","components":[{"type":"Switchboard","lamp":"#a"}]}]})",
+            "object 'S': component 'Switchboard': field lamp"},
         ErrorCase{"DuplicateId", R"({"objects":[{"name":"A","id":"x"},{"name":"B","id":"x"}]})", "duplicate id 'x'"},
         ErrorCase{"UnknownObjectMember", R"({"objects":[{"name":"A","colour":1}]})", "unknown member 'colour'"},
         ErrorCase{"NoObjectsArray", R"({"things":[]})", "\"objects\""}),

@@ -12,7 +12,7 @@ using Presses = std::vector<ScheduledPress>;
 struct ScheduleCase {
     const char* name;
     std::string text;
-    Presses expected;     // when it parses
+    Presses expected;       // when it parses
     std::string errorPart;  // when it does not: part of the message
 };
 void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
@@ -35,20 +35,18 @@ TEST_P(UiAutomationParse, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(
     UiAutomation, UiAutomationParse,
-    ::testing::Values(
-        ScheduleCase{"Empty", "", {}, ""},
-        ScheduleCase{"Blank", "  ", {}, ""},
-        ScheduleCase{"Two", "ShowInter@3,ShowReward@10", {{"ShowInter", 3}, {"ShowReward", 10}}, ""},
-        ScheduleCase{"SpacesAndFractions", " Play @ 0.5 , Quit@1e1", {{"Play", 0.5}, {"Quit", 10}}, ""},
-        ScheduleCase{"NameWithAtSign", "a@b@2", {{"a@b", 2}}, ""},
-        ScheduleCase{"EmptyEntry", "Play@1,,Quit@2", {}, "entry 2 is empty"},
-        ScheduleCase{"TrailingComma", "Play@1,", {}, "entry 2 is empty"},
-        ScheduleCase{"NoTime", "Play", {}, "'Play' has no @SECONDS"},
-        ScheduleCase{"NoName", "@3", {}, "'@3' has no button name"},
-        ScheduleCase{"TimeNotANumber", "Play@soon", {}, "bad time 'soon'"},
-        ScheduleCase{"TimeWithJunk", "Play@3s", {}, "bad time '3s'"},
-        ScheduleCase{"NegativeTime", "Play@-1", {}, "bad time '-1'"},
-        ScheduleCase{"EmptyTime", "Play@", {}, "bad time ''"}),
+    ::testing::Values(ScheduleCase{"Empty", "", {}, ""}, ScheduleCase{"Blank", "  ", {}, ""},
+                      ScheduleCase{"Two", "ShowInter@3,ShowReward@10", {{"ShowInter", 3}, {"ShowReward", 10}}, ""},
+                      ScheduleCase{"SpacesAndFractions", " Play @ 0.5 , Quit@1e1", {{"Play", 0.5}, {"Quit", 10}}, ""},
+                      ScheduleCase{"NameWithAtSign", "a@b@2", {{"a@b", 2}}, ""},
+                      ScheduleCase{"EmptyEntry", "Play@1,,Quit@2", {}, "entry 2 is empty"},
+                      ScheduleCase{"TrailingComma", "Play@1,", {}, "entry 2 is empty"},
+                      ScheduleCase{"NoTime", "Play", {}, "'Play' has no @SECONDS"},
+                      ScheduleCase{"NoName", "@3", {}, "'@3' has no button name"},
+                      ScheduleCase{"TimeNotANumber", "Play@soon", {}, "bad time 'soon'"},
+                      ScheduleCase{"TimeWithJunk", "Play@3s", {}, "bad time '3s'"},
+                      ScheduleCase{"NegativeTime", "Play@-1", {}, "bad time '-1'"},
+                      ScheduleCase{"EmptyTime", "Play@", {}, "bad time ''"}),
     [](const ::testing::TestParamInfo<ScheduleCase>& i) { return std::string(i.param.name); });
 
 class UiAutomationRun : public ::testing::Test {

@@ -112,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MapCase>& i) { return std::string(i.param.name); });
 
 // Counts drags on the look area.
-class LookArea : public eng::Behaviour, public eng::IBeginDragHandler, public eng::IDragHandler, public eng::IEndDragHandler {
+class LookArea : public eng::Behaviour,
+                 public eng::IBeginDragHandler,
+                 public eng::IDragHandler,
+                 public eng::IEndDragHandler {
 public:
     int begins = 0, ends = 0;
     Vec2 total{0, 0};

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(UiEvents, TopmostHitWins) {
     auto* back = ui.Box("Back", 0, 0, 400, 400);
-    auto* front = ui.Box("Front", 100, 100, 100, 100);  // later sibling: on top
+    auto* front = ui.Box("Front", 100, 100, 100, 100);                    // later sibling: on top
     auto* child = ui.Box("Child", 120, 120, 20, 20, &back->transform());  // under Front though deeper
     EXPECT_EQ(ui.events().Raycast({150, 150}), &front->gameObject());
     EXPECT_EQ(ui.events().Raycast({50, 50}), &back->gameObject());
@@ -121,8 +121,8 @@ TEST_F(UiEvents, MouseHoverEntersAndExitsAndStaysAfterRelease) {
     ui.events().PointerDown(mouse, {250, 50});
     ui.events().PointerUp(mouse, {250, 50});
     ui.events().PointerMove(mouse, {500, 500});
-    EXPECT_EQ(Take(), (Log{"A:Enter(-1)", "A:Exit(-1)", "B:Enter(-1)", "B:Down(-1)", "B:Up(-1)", "B:Click(-1)",
-                           "B:Exit(-1)"}));
+    EXPECT_EQ(Take(),
+              (Log{"A:Enter(-1)", "A:Exit(-1)", "B:Enter(-1)", "B:Down(-1)", "B:Up(-1)", "B:Click(-1)", "B:Exit(-1)"}));
 }
 
 TEST_F(UiEvents, DragBeginsPastTheThresholdAndCancelsTheClick) {
@@ -227,39 +227,61 @@ TEST_P(UiButtonClicks, ClickNeedsDownAndUpOnTheSameButton) {
     EXPECT_EQ(clicks[1], GetParam().clicksB);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    UiButton, UiButtonClicks,
-    ::testing::Values(
-        ClickCase{"DownUpOnA", [](eng::EventSystem& es) { es.PointerDown(0, {50, 50}); es.PointerUp(0, {50, 50}); }, 1, 0},
-        ClickCase{"DownOnAUpOnB", [](eng::EventSystem& es) { es.PointerDown(0, {50, 50}); es.PointerUp(0, {250, 50}); }, 0, 0},
-        ClickCase{"DownOnBUpOutside", [](eng::EventSystem& es) { es.PointerDown(0, {250, 50}); es.PointerUp(0, {900, 900}); }, 0, 0},
-        ClickCase{"UpWithoutDown", [](eng::EventSystem& es) { es.PointerUp(0, {50, 50}); }, 0, 0},
-        ClickCase{"WanderOffAndBack",
-                  [](eng::EventSystem& es) {
-                      es.PointerDown(0, {50, 50});
-                      es.PointerMove(0, {250, 50});
-                      es.PointerMove(0, {60, 60});
-                      es.PointerUp(0, {60, 60});
-                  },
-                  1, 0},
-        ClickCase{"TwoFingersAtOnce",
-                  [](eng::EventSystem& es) {
-                      es.PointerDown(0, {50, 50});
-                      es.PointerDown(1, {250, 50});
-                      es.PointerUp(1, {250, 50});
-                      es.PointerUp(0, {50, 50});
-                  },
-                  1, 1},
-        ClickCase{"FingersCrossed",
-                  [](eng::EventSystem& es) {
-                      es.PointerDown(0, {50, 50});
-                      es.PointerDown(1, {250, 50});
-                      es.PointerUp(0, {250, 50});
-                      es.PointerUp(1, {50, 50});
-                  },
-                  0, 0},
-        ClickCase{"CancelledTouch", [](eng::EventSystem& es) { es.PointerDown(0, {50, 50}); es.PointerCancel(0); }, 0, 0}),
-    [](const ::testing::TestParamInfo<ClickCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(UiButton, UiButtonClicks,
+                         ::testing::Values(ClickCase{"DownUpOnA",
+                                                     [](eng::EventSystem& es) {
+                                                         es.PointerDown(0, {50, 50});
+                                                         es.PointerUp(0, {50, 50});
+                                                     },
+                                                     1, 0},
+                                           ClickCase{"DownOnAUpOnB",
+                                                     [](eng::EventSystem& es) {
+                                                         es.PointerDown(0, {50, 50});
+                                                         es.PointerUp(0, {250, 50});
+                                                     },
+                                                     0, 0},
+                                           ClickCase{"DownOnBUpOutside",
+                                                     [](eng::EventSystem& es) {
+                                                         es.PointerDown(0, {250, 50});
+                                                         es.PointerUp(0, {900, 900});
+                                                     },
+                                                     0, 0},
+                                           ClickCase{"UpWithoutDown",
+                                                     [](eng::EventSystem& es) {
+                                                         es.PointerUp(0, {50, 50});
+                                                     },
+                                                     0, 0},
+                                           ClickCase{"WanderOffAndBack",
+                                                     [](eng::EventSystem& es) {
+                                                         es.PointerDown(0, {50, 50});
+                                                         es.PointerMove(0, {250, 50});
+                                                         es.PointerMove(0, {60, 60});
+                                                         es.PointerUp(0, {60, 60});
+                                                     },
+                                                     1, 0},
+                                           ClickCase{"TwoFingersAtOnce",
+                                                     [](eng::EventSystem& es) {
+                                                         es.PointerDown(0, {50, 50});
+                                                         es.PointerDown(1, {250, 50});
+                                                         es.PointerUp(1, {250, 50});
+                                                         es.PointerUp(0, {50, 50});
+                                                     },
+                                                     1, 1},
+                                           ClickCase{"FingersCrossed",
+                                                     [](eng::EventSystem& es) {
+                                                         es.PointerDown(0, {50, 50});
+                                                         es.PointerDown(1, {250, 50});
+                                                         es.PointerUp(0, {250, 50});
+                                                         es.PointerUp(1, {50, 50});
+                                                     },
+                                                     0, 0},
+                                           ClickCase{"CancelledTouch",
+                                                     [](eng::EventSystem& es) {
+                                                         es.PointerDown(0, {50, 50});
+                                                         es.PointerCancel(0);
+                                                     },
+                                                     0, 0}),
+                         [](const ::testing::TestParamInfo<ClickCase>& i) { return std::string(i.param.name); });
 
 TEST(UiButton, TwoTouchesHoldTwoButtonsAtOnce) {
     test::UiWorld ui;

@@ -27,8 +27,8 @@ struct RadialCase {
     float amount;
     bool clockwise;
     size_t vertices;
-    float coverage;                          // of the rect's area
-    float minX = -1e9f, maxX = 1e9f;         // every vertex inside these
+    float coverage;                   // of the rect's area
+    float minX = -1e9f, maxX = 1e9f;  // every vertex inside these
 };
 void PrintTo(const RadialCase& c, std::ostream* os) { *os << c.name; }
 
@@ -63,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RadialCase{"QuarterIsTheTopRight", kSquare, 0.25f, true, 4, 0.25f, 200, 300},
                       RadialCase{"HalfIsTheRightSide", kSquare, 0.5f, true, 5, 0.5f, 200, 300},
                       RadialCase{"CounterClockwiseHalfIsTheLeftSide", kSquare, 0.5f, false, 5, 0.5f, 100, 200},
-                      RadialCase{"Full", kSquare, 1, true, 7, 1},
-                      RadialCase{"OverFullClamps", kSquare, 3, true, 7, 1},
+                      RadialCase{"Full", kSquare, 1, true, 7, 1}, RadialCase{"OverFullClamps", kSquare, 3, true, 7, 1},
                       RadialCase{"HalfOfAWideRect", kWide, 0.5f, true, 5, 0.5f, 200, 400}),
     [](const ::testing::TestParamInfo<RadialCase>& i) { return std::string(i.param.name); });
 

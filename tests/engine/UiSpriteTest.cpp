@@ -31,8 +31,8 @@ TEST(UiSprites, ShapesCoverInsideLeaveOutsideAndSoftenTheEdge) {
     Texture star(64, 64);
     SpritePainter::Star(star, {32, 32}, 5, 30, 12, {1, 1, 1, 1});
     EXPECT_EQ(Alpha(star, 32, 32), 255);
-    EXPECT_EQ(Alpha(star, 32, 8), 255);   // in the top point
-    EXPECT_EQ(Alpha(star, 44, 8), 0);     // between the first two points
+    EXPECT_EQ(Alpha(star, 32, 8), 255);  // in the top point
+    EXPECT_EQ(Alpha(star, 44, 8), 0);    // between the first two points
 
     Texture box(64, 64);
     SpritePainter::RoundedRect(box, {8, 8, 48, 48}, 12, {1, 1, 1, 1});

@@ -76,8 +76,10 @@ TEST_F(UiText, AlignmentPlacesTheBlockInTheBox) {
     TextLayoutSettings s;
     s.box = {400, 300};
     const float w = Width("Hi");
-    for (auto [anchor, wantX, row] : std::vector<std::tuple<TextAnchor, float, int>>{
-             {TextAnchor::UpperLeft, 0, 0}, {TextAnchor::MiddleCenter, (400 - w) / 2, 1}, {TextAnchor::LowerRight, 400 - w, 2}}) {
+    for (auto [anchor, wantX, row] :
+         std::vector<std::tuple<TextAnchor, float, int>>{{TextAnchor::UpperLeft, 0, 0},
+                                                         {TextAnchor::MiddleCenter, (400 - w) / 2, 1},
+                                                         {TextAnchor::LowerRight, 400 - w, 2}}) {
         s.alignment = anchor;
         const auto r = Lay("Hi", s);
         ASSERT_FALSE(r.quads.empty());

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -63,7 +62,8 @@ struct RumbleLog {
 };
 
 TEST(HapticsGamepad, PulsesReachTheControllerInUse) {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << "no game controller support: " << SDL_GetError();
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        GTEST_SKIP() << "no game controller support: " << SDL_GetError();
     RumbleLog rumble;
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;

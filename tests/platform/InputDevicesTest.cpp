@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "TestWorld.h"
 #include "engine/core/Input.h"
@@ -18,20 +17,35 @@ TEST(PlatformInput, ScancodeTable) {
         Key key;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_A, Key::A},         {SDL_SCANCODE_Z, Key::Z},           {SDL_SCANCODE_W, Key::W},
-        {SDL_SCANCODE_1, Key::Num1},      {SDL_SCANCODE_9, Key::Num9},        {SDL_SCANCODE_0, Key::Num0},
-        {SDL_SCANCODE_SPACE, Key::Space}, {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_RETURN, Key::Enter},
-        {SDL_SCANCODE_KP_ENTER, Key::Enter}, {SDL_SCANCODE_TAB, Key::Tab},    {SDL_SCANCODE_BACKSPACE, Key::Backspace},
-        {SDL_SCANCODE_LEFT, Key::Left},   {SDL_SCANCODE_RIGHT, Key::Right},   {SDL_SCANCODE_UP, Key::Up},
-        {SDL_SCANCODE_DOWN, Key::Down},   {SDL_SCANCODE_LSHIFT, Key::LeftShift}, {SDL_SCANCODE_LCTRL, Key::LeftCtrl},
-        {SDL_SCANCODE_LALT, Key::LeftAlt}, {SDL_SCANCODE_F1, Key::F1},        {SDL_SCANCODE_F12, Key::F12},
+        {SDL_SCANCODE_A, Key::A},
+        {SDL_SCANCODE_Z, Key::Z},
+        {SDL_SCANCODE_W, Key::W},
+        {SDL_SCANCODE_1, Key::Num1},
+        {SDL_SCANCODE_9, Key::Num9},
+        {SDL_SCANCODE_0, Key::Num0},
+        {SDL_SCANCODE_SPACE, Key::Space},
+        {SDL_SCANCODE_ESCAPE, Key::Escape},
+        {SDL_SCANCODE_RETURN, Key::Enter},
+        {SDL_SCANCODE_KP_ENTER, Key::Enter},
+        {SDL_SCANCODE_TAB, Key::Tab},
+        {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+        {SDL_SCANCODE_LEFT, Key::Left},
+        {SDL_SCANCODE_RIGHT, Key::Right},
+        {SDL_SCANCODE_UP, Key::Up},
+        {SDL_SCANCODE_DOWN, Key::Down},
+        {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+        {SDL_SCANCODE_LCTRL, Key::LeftCtrl},
+        {SDL_SCANCODE_LALT, Key::LeftAlt},
+        {SDL_SCANCODE_F1, Key::F1},
+        {SDL_SCANCODE_F12, Key::F12},
     };
     for (const Case& c : cases) {
         Key k = Key::Count;
         EXPECT_TRUE(eng::KeyFromScancode(c.scancode, k)) << SDL_GetScancodeName(static_cast<SDL_Scancode>(c.scancode));
         EXPECT_EQ(k, c.key) << SDL_GetScancodeName(static_cast<SDL_Scancode>(c.scancode));
     }
-    for (int unmapped : {int(SDL_SCANCODE_UNKNOWN), int(SDL_SCANCODE_KP_0), int(SDL_SCANCODE_F13), int(SDL_SCANCODE_CAPSLOCK), 511}) {
+    for (int unmapped :
+         {int(SDL_SCANCODE_UNKNOWN), int(SDL_SCANCODE_KP_0), int(SDL_SCANCODE_F13), int(SDL_SCANCODE_CAPSLOCK), 511}) {
         Key k = Key::Count;
         EXPECT_FALSE(eng::KeyFromScancode(unmapped, k)) << unmapped;
     }
@@ -42,9 +56,12 @@ TEST(PlatformInput, PadButtonsAndAxes) {
         int sdl;
         GamepadButton ours;
     };
-    const B buttons[] = {{SDL_CONTROLLER_BUTTON_A, GamepadButton::South},     {SDL_CONTROLLER_BUTTON_B, GamepadButton::East},
-                         {SDL_CONTROLLER_BUTTON_X, GamepadButton::West},      {SDL_CONTROLLER_BUTTON_Y, GamepadButton::North},
-                         {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},   {SDL_CONTROLLER_BUTTON_START, GamepadButton::Start},
+    const B buttons[] = {{SDL_CONTROLLER_BUTTON_A, GamepadButton::South},
+                         {SDL_CONTROLLER_BUTTON_B, GamepadButton::East},
+                         {SDL_CONTROLLER_BUTTON_X, GamepadButton::West},
+                         {SDL_CONTROLLER_BUTTON_Y, GamepadButton::North},
+                         {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},
+                         {SDL_CONTROLLER_BUTTON_START, GamepadButton::Start},
                          {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GamepadButton::LeftShoulder},
                          {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GamepadButton::RightShoulder}};
     for (const B& b : buttons) {
@@ -67,7 +84,7 @@ TEST(PlatformInput, PadButtonsAndAxes) {
         {GamepadAxis::LeftX, -32768, -1},  // the extra negative step is clamped
         {GamepadAxis::LeftX, 2000, 0},     // resting drift inside the dead zone
         {GamepadAxis::RightX, 16384, (16384.f / 32767.f - dz) / (1 - dz)},
-        {GamepadAxis::LeftY, -32767, 1},   // stick pushed away from the player reads up
+        {GamepadAxis::LeftY, -32767, 1},  // stick pushed away from the player reads up
         {GamepadAxis::RightY, 32767, -1},
         {GamepadAxis::TriggerLeft, 32767, 1},
         {GamepadAxis::TriggerRight, 0, 0},

@@ -23,8 +23,8 @@ TEST(PlatformUrl, OnlyWebMailAndStoreLinks) {
         {"example.com", false},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
-        {"https://example.com/a b", false},            // would split into two arguments
-        {"https://example.com/\n--help", false},       // control characters
+        {"https://example.com/a b", false},       // would split into two arguments
+        {"https://example.com/\n--help", false},  // control characters
         {"; rm -rf ~", false},
     };
     for (const Case& c : cases) EXPECT_EQ(eng::Platform::IsOpenableURL(c.url), c.ok) << c.url;

@@ -46,8 +46,8 @@ TEST_F(RenderCulling, KeepsWhatTheViewTouchesAndSkipsTheRest) {
     Box("Ahead", {0, 0, 5});
     Box("Behind", {0, 0, -5});
     Box("PastFar", {0, 0, 60});
-    Box("FarOffSide", {20, 0, 5});        // 76 degrees off the axis
-    Box("StraddlesEdge", {3.3f, 0, 5});   // centre just outside the 30 degree half-angle, a corner inside
+    Box("FarOffSide", {20, 0, 5});       // 76 degrees off the axis
+    Box("StraddlesEdge", {3.3f, 0, 5});  // centre just outside the 30 degree half-angle, a corner inside
     Box("AroundCamera", {0, 0, 0}, {20, 20, 20});
     Box("AboveView", {0, 10, 5});
     Box("LongWallBeside", {6, 0, 0}, {0.2f, 3, 40});  // centre beside the camera, runs into the view
@@ -96,11 +96,10 @@ TEST(RenderCamera, ObjectsOnTheRightShowOnTheRight) {
         bool top;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {2, 1, 10}, true, true},
-        {{0, 0, 0}, {-2, -1, 10}, false, false},
-        {{0, 90, 0}, {10, -1, -2}, true, false},  // yawed to look along +X: its right is -Z
-        {{0, -90, 0}, {-10, 1, -2}, false, true},  // looking along -X: its right is +Z
-        {{-30, 0, 0}, {0.5f, 0, 10}, true, false}, // pitched up: the horizon drops below centre
+        {{0, 0, 0}, {2, 1, 10}, true, true},       {{0, 0, 0}, {-2, -1, 10}, false, false},
+        {{0, 90, 0}, {10, -1, -2}, true, false},    // yawed to look along +X: its right is -Z
+        {{0, -90, 0}, {-10, 1, -2}, false, true},   // looking along -X: its right is +Z
+        {{-30, 0, 0}, {0.5f, 0, 10}, true, false},  // pitched up: the horizon drops below centre
     };
     for (const Case& c : cases) {
         go->transform().SetEulerAngles(c.euler);

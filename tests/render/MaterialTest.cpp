@@ -100,7 +100,8 @@ TEST_F(RenderMaterial, BadDocumentsNameTheEntryAndKeepNothing) {
 TEST_F(RenderMaterial, TheShippedLibraryLoads) {
     // assets/materials.json is read on first use; every entry the sandbox uses must be there.
     eng::LogCapture log;
-    for (const char* name : {"concrete", "floor_tiles", "brick_wall", "rust_metal", "wood_crate", "glow_red", "glow_green"})
+    for (const char* name :
+         {"concrete", "floor_tiles", "brick_wall", "rust_metal", "wood_crate", "glow_red", "glow_green"})
         EXPECT_TRUE(Material::Find(name)) << name;
     for (const auto& l : log.Lines()) EXPECT_NE(l.level, eng::LogLevel::Error) << l.text;
     EXPECT_TRUE(Material::Find("Default"));
@@ -137,7 +138,8 @@ TEST_F(RenderMaterial, SceneFilesNameMaterials) {
     ASSERT_EQ(r->materials.size(), 1u);
     EXPECT_EQ(r->materials[0], Material::Find("crate_wood"));
     EXPECT_EQ(r->GetMesh()->bounds().size(), eng::Vec3(1, 2, 1));
-    EXPECT_EQ(eng::SceneFile::Save(*w.engine.Find("Crate"))["objects"][0]["components"][0]["materials"][0], "crate_wood");
+    EXPECT_EQ(eng::SceneFile::Save(*w.engine.Find("Crate"))["objects"][0]["components"][0]["materials"][0],
+              "crate_wood");
 
     const Json bad = eng::ParseJson(R"({"objects": [{"name": "Crate2", "components": [
         {"type": "MeshRenderer", "materials": ["crate_wod"]}]}]})");
@@ -155,8 +157,8 @@ TEST(RenderTexture, PatternsFillTheImage) {
     p.colorB = {0, 0, 1, 1};
     auto t = eng::ProceduralTexture::Generate(p);
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->PixelAt(0, 0)[0], 255);   // a square of A top-left
-    EXPECT_EQ(t->PixelAt(12, 0)[2], 255);  // B beside it
+    EXPECT_EQ(t->PixelAt(0, 0)[0], 255);    // a square of A top-left
+    EXPECT_EQ(t->PixelAt(12, 0)[2], 255);   // B beside it
     EXPECT_EQ(t->PixelAt(12, 12)[0], 255);  // A again diagonally
 
     // Noise wraps, so a wall of repeated tiles shows no seam: the first and last columns

@@ -80,7 +80,7 @@ TEST_F(RenderParticles, GravityPullsAndConeAimsAlongUp) {
     p->Simulate(0.5f);
     const eng::Particle q = p->particles().at(0);
     EXPECT_NEAR(q.position.x, 0, 1e-4f);
-    EXPECT_GT(q.position.y, 0.7f);  // 2 m/s give or take 25%, half a second, straight up
+    EXPECT_GT(q.position.y, 0.7f);              // 2 m/s give or take 25%, half a second, straight up
     p->transform().SetEulerAngles({90, 0, 0});  // up now points along +Z
     p->Clear();
     p->startSpeed = 0;

@@ -24,19 +24,91 @@ struct ShapeCase {
 std::string PrintCase(const testing::TestParamInfo<ShapeCase>& info) { return info.param.name; }
 
 const ShapeCase kShapes[] = {
-    {"Box", [] { return eng::primitives::Box({2, 3, 0.5f}); }, 24, 36, {1, 1.5f, 0.25f}},
-    {"SphereDefault", [] { return eng::primitives::Sphere({1, 1, 1}); }, 13 * 25, 24 * 22 * 3, {0.5f, 0.5f, 0.5f}},
-    {"SphereCoarseEllipsoid", [] { return eng::primitives::Sphere({2, 1, 1}, 8); }, 5 * 9, 8 * 6 * 3, {1, 0.5f, 0.5f}},
-    {"Cylinder", [] { return eng::primitives::Cylinder({1, 2, 1}); }, 4 * 24 + 6, 12 * 24, {0.5f, 1, 0.5f}},
-    {"CylinderSquare", [] { return eng::primitives::Cylinder({1, 1, 1}, 4); }, 4 * 4 + 6, 12 * 4, {0.5f, 0.5f, 0.5f}},
-    {"Capsule", [] { return eng::primitives::Capsule({1, 2, 1}); }, 14 * 25, 24 * 24 * 3, {0.5f, 1, 0.5f}},
+    {"Box",
+     [] {
+         return eng::primitives::Box({2, 3, 0.5f});
+     },
+     24,
+     36,
+     {1, 1.5f, 0.25f}},
+    {"SphereDefault",
+     [] {
+         return eng::primitives::Sphere({1, 1, 1});
+     },
+     13 * 25,
+     24 * 22 * 3,
+     {0.5f, 0.5f, 0.5f}},
+    {"SphereCoarseEllipsoid",
+     [] {
+         return eng::primitives::Sphere({2, 1, 1}, 8);
+     },
+     5 * 9,
+     8 * 6 * 3,
+     {1, 0.5f, 0.5f}},
+    {"Cylinder",
+     [] {
+         return eng::primitives::Cylinder({1, 2, 1});
+     },
+     4 * 24 + 6,
+     12 * 24,
+     {0.5f, 1, 0.5f}},
+    {"CylinderSquare",
+     [] {
+         return eng::primitives::Cylinder({1, 1, 1}, 4);
+     },
+     4 * 4 + 6,
+     12 * 4,
+     {0.5f, 0.5f, 0.5f}},
+    {"Capsule",
+     [] {
+         return eng::primitives::Capsule({1, 2, 1});
+     },
+     14 * 25,
+     24 * 24 * 3,
+     {0.5f, 1, 0.5f}},
     // A capsule shorter than it is wide is a sphere squashed to its height.
-    {"CapsuleSquat", [] { return eng::primitives::Capsule({2, 1, 2}, 8); }, 6 * 9, 8 * 6 * 3, {1, 0.5f, 1}},
-    {"Cone", [] { return eng::primitives::Cone({1, 2, 1}); }, 25 + 24 + 26, 24 * 2 * 3, {0.5f, 1, 0.5f}},
-    {"PlaneSingle", [] { return eng::primitives::Plane({4, 0, 2}); }, 4, 6, {2, 0, 1}},
-    {"PlaneSubdivided", [] { return eng::primitives::Plane({4, 0, 4}, 4); }, 25, 16 * 6, {2, 0, 2}},
-    {"Quad", [] { return eng::primitives::Quad({2, 1, 0}); }, 4, 6, {1, 0.5f, 0}},
-    {"Ramp", [] { return eng::primitives::Ramp({1, 2, 3}); }, 18, 24, {0.5f, 1, 1.5f}},
+    {"CapsuleSquat",
+     [] {
+         return eng::primitives::Capsule({2, 1, 2}, 8);
+     },
+     6 * 9,
+     8 * 6 * 3,
+     {1, 0.5f, 1}},
+    {"Cone",
+     [] {
+         return eng::primitives::Cone({1, 2, 1});
+     },
+     25 + 24 + 26,
+     24 * 2 * 3,
+     {0.5f, 1, 0.5f}},
+    {"PlaneSingle",
+     [] {
+         return eng::primitives::Plane({4, 0, 2});
+     },
+     4,
+     6,
+     {2, 0, 1}},
+    {"PlaneSubdivided",
+     [] {
+         return eng::primitives::Plane({4, 0, 4}, 4);
+     },
+     25,
+     16 * 6,
+     {2, 0, 2}},
+    {"Quad",
+     [] {
+         return eng::primitives::Quad({2, 1, 0});
+     },
+     4,
+     6,
+     {1, 0.5f, 0}},
+    {"Ramp",
+     [] {
+         return eng::primitives::Ramp({1, 2, 3});
+     },
+     18,
+     24,
+     {0.5f, 1, 1.5f}},
 };
 
 class PrimitiveShapes : public testing::TestWithParam<ShapeCase> {};

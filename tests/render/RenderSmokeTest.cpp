@@ -1,9 +1,7 @@
 // Renders the sandbox room in a real window (Xvfb in CI) and checks pixels of the frame it
 // saved. Skips where there is no display or no GL context.
 #include <gtest/gtest.h>
-
 #include <stb_image.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,7 +30,9 @@ struct Rgb {
     float peak() const { return std::max({r, g, b}); }
 };
 
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 struct Image {
     int w = 0, h = 0;
@@ -44,7 +44,8 @@ struct Image {
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx) {
                 const int sx = std::clamp(x + dx, 0, w - 1), sy = std::clamp(y + dy, 0, h - 1);
-                const unsigned char* p = &px[(static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)) * 3];
+                const unsigned char* p =
+                    &px[(static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)) * 3];
                 sum.r += p[0];
                 sum.g += p[1];
                 sum.b += p[2];
@@ -182,7 +183,8 @@ TEST_F(RenderSmoke, GlesContextDrawsTheSameRoom) {
     std::string paths[2] = {(dir / "core.png").string(), (dir / "es.png").string()};
     for (int i = 0; i < 2; ++i) {
         test::TestWorld w;
-        if (!Render(w, paths[i], i == 1)) GTEST_SKIP() << (i == 1 ? "no OpenGL ES context here" : "no window or GL here");
+        if (!Render(w, paths[i], i == 1))
+            GTEST_SKIP() << (i == 1 ? "no OpenGL ES context here" : "no window or GL here");
     }
     Image a, b;
     ASSERT_TRUE(Load(paths[0], a));
