@@ -1,8 +1,11 @@
 #include "tools/Walkthrough.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,10 +29,12 @@ float PitchOf(const eng::Vec3& d) { return glm::degrees(std::atan2(d.y, glm::len
 }  // namespace
 
 std::string WalkStep::Describe(size_t index) const {
-    std::string s = "step " + std::to_string(index + 1) + " (" + kind;
-    if (!target.empty()) s += " " + target;
-    if (kind == "quest") s += " " + std::to_string(quest);
-    return s + ")";
+    // fmt rather than chained string additions: GCC 12 at -O3 reports a false -Wrestrict on those.
+    std::string s = fmt::format("step {} ({}", index + 1, kind);
+    if (!target.empty()) fmt::format_to(std::back_inserter(s), " {}", target);
+    if (kind == "quest") fmt::format_to(std::back_inserter(s), " {}", quest);
+    s += ')';
+    return s;
 }
 
 std::string WalkScriptPath(const std::string& sceneName) {

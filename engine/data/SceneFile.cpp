@@ -275,7 +275,8 @@ Json SceneFile::Save(const GameObject& root) {
         Json comps = Json::array();
         for (const auto& c : g.components()) {
             if (dynamic_cast<const Transform*>(c.get())) continue;
-            const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(*c)));
+            const Component& comp = *c;
+            const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(comp)));
             if (!info) {
                 Log::Errorf("'{}' has a component of an unregistered type; it is not copied", g.name());
                 continue;
