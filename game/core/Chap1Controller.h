@@ -1,6 +1,6 @@
 #pragma once
-// Chapter 1's script: both hands from the start, the story's footsteps and power-up sounds on
-// entering their quests, and an interstitial on entering quests 4, 6, 8 and 10.
+// Chapter 1's script: everything it does on starting and entering quests is in the chapter
+// file; the quests whose entry shows an interstitial are fixed here, and the file must agree.
 #include <vector>
 
 #include "engine/data/Json.h"
@@ -10,8 +10,10 @@ class Chap1Controller : public ChapterController {
 public:
     static void Describe(eng::TypeBuilder<Chap1Controller>&) {}
 
-    void OnInitQuest(int indexQuest) override;
-    void OnQuestInteract(int indexQuest) override;
+    const std::vector<int>& QuestsWithAds() const { return _questContainsAds; }
+
+protected:
+    bool ShowsInterstitial(int indexQuest, const QuestInfor& entry) const override;
 
 private:
     const std::vector<int> _questContainsAds{4, 6, 8, 10};

@@ -1,12 +1,23 @@
 #pragma once
 // Base of the per-chapter scripts: the game manager tells it where the chapter starts and each
-// time the chapter enters a quest (also again after a revive).
+// time the chapter enters a quest (also again after a revive). The cues of each quest (hands,
+// sounds, music, vibration, interstitial) come from the chapter file's entry for it; a chapter
+// script overrides these calls only for steps the file cannot describe.
 #include "engine/core/Component.h"
+
+struct QuestInfor;
 
 class ChapterController : public eng::Behaviour {
 public:
-    // Once, at scene start, with the quest the chapter starts at.
+    // Once, at scene start, with the quest the chapter starts at: both hand buttons, the
+    // entry's hands and its start sounds.
     virtual void OnInitQuest(int indexQuest);
-    // Each time the chapter moves on to quest indexQuest, and for the current quest after a revive.
+    // Each time the chapter moves on to quest indexQuest, and for the current quest after a
+    // revive: the entry's sounds, music and vibrations, then the interstitial if it has one.
     virtual void OnQuestInteract(int indexQuest);
+
+protected:
+    // The current chapter file's entry for the quest; an error line and null when it has none.
+    static const QuestInfor* QuestEntry(int indexQuest);
+    virtual bool ShowsInterstitial(int indexQuest, const QuestInfor& entry) const;
 };

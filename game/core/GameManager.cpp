@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/data/Localization.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/motor/KinematicCharacterMotor.h"
@@ -88,14 +89,32 @@ void GameManager::UpdateGameQuest(bool isOnGameUpdate) {
         panels->infoPanel->UpdateUI(eng::Localization::Get(entry->questHint), entry->questIcon);
 }
 
+bool GameManager::StartPointOf(int questIndex, eng::Vec3& position, eng::Quat& rotation) const {
+    const auto& entries = _chapterInfor.allQuest;
+    if (questIndex < static_cast<int>(entries.size())) {
+        const std::vector<float>& p = entries[static_cast<size_t>(questIndex)].startPoint;
+        if (p.size() == 4) {
+            position = {p[0], p[1], p[2]};
+            rotation = eng::math::FromEulerDegrees({0, p[3], 0});
+            return true;
+        }
+        if (!p.empty())
+            eng::Log::Errorf("GameManager: the start point of quest {} needs x, y, z and a heading", questIndex);
+    }
+    const BaseQuest* quest = questList[static_cast<size_t>(questIndex)].Get();
+    if (!quest || !quest->startPos) return false;
+    position = quest->startPos->position();
+    rotation = quest->startPos->rotation();
+    return true;
+}
+
 void GameManager::PlacePlayerAt(int questIndex) {
-    BaseQuest* quest = questList[static_cast<size_t>(questIndex)].Get();
-    if (!quest || !quest->startPos) {
+    eng::Vec3 position{};
+    eng::Quat rotation{};
+    if (!StartPointOf(questIndex, position, rotation)) {
         eng::Log::Errorf("GameManager: quest {} has no start point", questIndex);
         return;
     }
-    const eng::Vec3 position = quest->startPos->position();
-    const eng::Quat rotation = quest->startPos->rotation();
     if (character) character->SetPositionAndRotation(position, rotation, true);
     if (eng::Camera* camera = eng::Camera::main()) camera->transform().SetRotation(rotation);
 }

@@ -52,6 +52,8 @@ private:
     int QuestCount() const { return static_cast<int>(questList.size()); }
     void ChooseStartingQuest(PlayerData* player);
     void UpdateGameQuest(bool isOnGameUpdate);
+    // The chapter file's start point of the quest, else the quest's own start object.
+    bool StartPointOf(int questIndex, eng::Vec3& position, eng::Quat& rotation) const;
     void PlacePlayerAt(int questIndex);
 
     int currentChapter_ = 0;

@@ -7,7 +7,9 @@
 void InfoPanel::Describe(eng::TypeBuilder<InfoPanel>& t) {
     t.Field("textQuestTest", &InfoPanel::textQuestTest)
         .Field("textQuest", &InfoPanel::textQuest)
-        .Field("questIcon", &InfoPanel::questIcon);
+        .Field("questIcon", &InfoPanel::questIcon)
+        .Field("freeItems", &InfoPanel::freeItems)
+        .Field("tutorials", &InfoPanel::tutorials);
 }
 
 void InfoPanel::UpdateUI(const std::string& hint, const std::string& icon) {

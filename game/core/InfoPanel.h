@@ -1,8 +1,10 @@
 #pragma once
-// The hint panel: the current quest's hint text and icon.
+// The hint panel: the current quest's hint text and icon, the found items and the tutorials.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/data/Json.h"
 
@@ -16,6 +18,8 @@ public:
     eng::Ref<eng::Text> textQuestTest;  // shows the hint
     eng::Ref<eng::Text> textQuest;      // a second hint text the game does not write
     eng::Ref<eng::Image> questIcon;
+    std::vector<eng::Ref<eng::GameObject>> freeItems;  // item badges by item id; hidden until owned
+    std::vector<eng::Ref<eng::GameObject>> tutorials;  // first-play hints
 
     static void Describe(eng::TypeBuilder<InfoPanel>& t);
 

@@ -16,7 +16,13 @@ void IngamePanelManager::Describe(eng::TypeBuilder<IngamePanelManager>& t) {
     t.Field("infoPanel", &IngamePanelManager::infoPanel)
         .Field("passwordPanel", &IngamePanelManager::passwordPanel)
         .Field("passwordEnterPanel", &IngamePanelManager::passwordEnterPanel)
-        .Field("winPanel", &IngamePanelManager::winPanel);
+        .Field("winPanel", &IngamePanelManager::winPanel)
+        .Field("claimPanel", &IngamePanelManager::claimPanel)
+        .Field("revivePanel", &IngamePanelManager::revivePanel)
+        .Field("diePanel", &IngamePanelManager::diePanel)
+        .Field("fuzzleUI", &IngamePanelManager::fuzzleUI)
+        .Field("warningImage", &IngamePanelManager::warningImage)
+        .Field("openChapterPanel", &IngamePanelManager::openChapterPanel);
 }
 
 void IngamePanelManager::ActiveWinPanel(bool) {

@@ -16,6 +16,13 @@ public:
     eng::Ref<PasswordShowPanel> passwordPanel;        // shows a door code
     eng::Ref<PasswordEnterPanel> passwordEnterPanel;  // keypad
     eng::Ref<eng::GameObject> winPanel;               // chapter complete
+    // Laid out in the canvas; nothing switches them yet.
+    eng::Ref<eng::GameObject> claimPanel;        // take a found item
+    eng::Ref<eng::GameObject> revivePanel;       // continue or quit
+    eng::Ref<eng::GameObject> diePanel;          // the death screen
+    eng::Ref<eng::GameObject> fuzzleUI;          // the jump-scare overlay shown with the die panel
+    eng::Ref<eng::GameObject> warningImage;      // a warning picture for scene events
+    eng::Ref<eng::GameObject> openChapterPanel;  // chapter unlock; the win panel's next step
 
     static void Describe(eng::TypeBuilder<IngamePanelManager>& t);
 

@@ -2,7 +2,7 @@
 // Names of the background tracks and the sound effects. One enumeration holds two lists, each
 // numbered from 0, so values repeat (Bg_endgame and Alert are both 0): Play_BGAudio reads a
 // value as a background track, the Play_SFXAudio forms as an effect. The clip lists of the
-// sound manager are filled in exactly this order.
+// sound manager follow this order (by default they are built from these names).
 #include <string>
 
 enum class AudioKey {

@@ -27,7 +27,16 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::ResolveClipNames() {
-    if (bgClipNames_.empty() && sfxClipNames_.empty()) return;
+    // Clips handed over ready-made (tests, tools) stay as they are.
+    if (!bgClips.empty() || !sfxClips.empty()) return;
+    // Without names from the data every key gets the clip of its own name, so the lists follow
+    // the AudioKey order by construction.
+    if (bgClipNames_.empty())
+        for (int i = 0; i < AudioKeys::kBackgroundCount; ++i)
+            bgClipNames_.push_back(AudioKeys::BackgroundName(static_cast<AudioKey>(i)));
+    if (sfxClipNames_.empty())
+        for (int i = 0; i < AudioKeys::kEffectCount; ++i)
+            sfxClipNames_.push_back(AudioKeys::EffectName(static_cast<AudioKey>(i)));
     eng::AudioClipLibrary& library = eng::AudioSystem::Get().clips();
     SoundBank::Install(library);
     auto resolve = [&library](const std::vector<std::string>& names, std::vector<eng::AudioClipPtr>& out) {

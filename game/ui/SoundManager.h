@@ -27,8 +27,9 @@ public:
     bool isVibrateOn = true;
     bool isLoopingSFX = false;
 
-    // Scene files name the clips ("bgClips": ["Bg_endgame", ...]); they are looked up in the
-    // engine's clip library, which renders the game's sounds on first use.
+    // The clips are looked up by name in the engine's clip library, which renders the game's
+    // sounds on first use. A file may name them ("bgClips": ["Bg_endgame", ...]); a list it
+    // leaves out is every AudioKey's own name, in key order.
     static void Describe(eng::TypeBuilder<SoundManager>& t);
 
     void Play_BGAudio(AudioKey audioKey);

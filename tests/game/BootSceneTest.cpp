@@ -48,7 +48,8 @@ TEST(BootScene, HandsOverToHomeWithThePersistentManagersAndTheCalmTrack) {
         << "the sources are the manager's children and persist with it";
 }
 
-// The clip lists are read by position, so the scene must fill them in AudioKey order.
+// The clip lists are read by position; the boot scene names none, so the manager fills them
+// from the AudioKey names in key order.
 TEST(BootScene, SoundManagerClipsFollowTheAudioKeyOrderAndTheLoopSourceIsLast) {
     BootWorld b;
     const SoundManager& m = *SoundManager::Instance;

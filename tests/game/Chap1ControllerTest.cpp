@@ -1,8 +1,15 @@
+// Chapter 1's cues come from its chapter file: the file must say what the chapter's story table
+// says, and the script must play what the file says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "engine/core/Log.h"
 #include "game/core/Chap1Controller.h"
+#include "game/core/DataAsset.h"
+#include "game/services/ads/AdsManager.h"
+#include "tests/game/AdsTestSupport.h"
 #include "tests/game/HandWorld.h"
 
 namespace {
@@ -14,17 +21,82 @@ bool Has(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
 }
 
-}  // namespace
+ChapterInforSO ChapterOne() {
+    ChapterInforSO info;
+    EXPECT_TRUE(DataAsset::Load("chapters/Chapter 1", info));
+    return info;
+}
 
-// The chapter opens with both launchers and both buttons, wherever it resumes; only a fresh
-// start at quest 0 plays the meeting sting.
+// The story table of chapter 1, by quest: what starting there and entering there do. Quests
+// past the end of the file are not checked; the file must not invent cues the table lacks.
+struct StoryRow {
+    std::vector<AudioKey> startSounds;
+    std::vector<std::pair<AudioKey, int>> enterSounds;  // effect, times repeated (0: once)
+    std::vector<VibrationType> vibrations;
+};
+
+StoryRow ChapterOneStory(int quest) {
+    switch (quest) {
+        case 0:
+            return {{AudioKey::FindNewPlayMate}, {}, {}};
+        case 1:
+        case 5:
+        case 8:
+            return {{}, {{AudioKey::FootSound, 5}}, {}};
+        case 7:
+            return {{}, {{AudioKey::ElectricOn, 0}}, {VibrationType::heavy}};
+        case 12:
+            return {{}, {}, {VibrationType::light}};
+        default:
+            return {};
+    }
+}
+
+TEST(Chap1Controller, TheChapterFileHoldsTheStoryTable) {
+    const ChapterInforSO info = ChapterOne();
+    ASSERT_EQ(info.allQuest.size(), 5u) << "the chapter scene has five quests";
+    Chap1Controller script;
+    const std::vector<int>& ads = script.QuestsWithAds();
+    EXPECT_EQ(ads, (std::vector<int>{4, 6, 8, 10}));
+    for (size_t q = 0; q < info.allQuest.size(); ++q) {
+        const QuestInfor& entry = info.allQuest[q];
+        const StoryRow row = ChapterOneStory(static_cast<int>(q));
+        EXPECT_EQ(entry.hands, (std::vector<Hand>{Hand::Blue, Hand::Red})) << q;
+        ASSERT_EQ(entry.startSounds.size(), row.startSounds.size()) << q;
+        for (size_t i = 0; i < row.startSounds.size(); ++i) {
+            EXPECT_EQ(entry.startSounds[i].key, row.startSounds[i]) << q;
+            EXPECT_EQ(entry.startSounds[i].loopTime, 0) << q;
+        }
+        ASSERT_EQ(entry.enterSounds.size(), row.enterSounds.size()) << q;
+        for (size_t i = 0; i < row.enterSounds.size(); ++i) {
+            EXPECT_EQ(entry.enterSounds[i].key, row.enterSounds[i].first) << q;
+            EXPECT_EQ(entry.enterSounds[i].loopTime, row.enterSounds[i].second) << q;
+        }
+        EXPECT_EQ(entry.enterVibrations, row.vibrations) << q;
+        EXPECT_EQ(entry.enterMusic, -1) << q;
+        EXPECT_EQ(entry.interstitial, std::find(ads.begin(), ads.end(), static_cast<int>(q)) != ads.end()) << q;
+        EXPECT_EQ(entry.startPoint.size(), 4u) << q;
+    }
+}
+
+struct ChapterOneWorld {
+    explicit ChapterOneWorld(bool handsShown = true) : h(handsShown) {
+        h.gm->_chapterInfor = ChapterOne();
+        script = h.w.Create("Chapter")->AddComponent<Chap1Controller>();
+        h.gm->chapterController = script;
+    }
+    HandWorld h;
+    Chap1Controller* script = nullptr;
+};
+
+// The chapter opens with both launchers and both buttons, wherever it resumes; only a start at
+// quest 0 plays the meeting sting.
 TEST(Chap1Controller, EveryStartGivesBothHandsAndOnlyQuestZeroPlaysTheSting) {
     for (int quest : {0, 3}) {
-        HandWorld h(false);
-        auto* script = h.w.Create("Chapter")->AddComponent<Chap1Controller>();
-        h.gm->chapterController = script;
+        ChapterOneWorld c(false);
+        HandWorld& h = c.h;
         ASSERT_FALSE(h.left->gameObject().activeSelf());
-        script->OnInitQuest(quest);
+        c.script->OnInitQuest(quest);
         EXPECT_TRUE(h.left->gameObject().activeSelf()) << quest;
         EXPECT_TRUE(h.right->gameObject().activeSelf()) << quest;
         EXPECT_TRUE(h.Button(InputType::BlueHand)->gameObject().activeSelf()) << quest;
@@ -33,17 +105,48 @@ TEST(Chap1Controller, EveryStartGivesBothHandsAndOnlyQuestZeroPlaysTheSting) {
     }
 }
 
-// Footsteps on entering quests 1, 5 and 8, nothing on the quests between.
-TEST(Chap1Controller, FootstepsOnEnteringTheirQuests) {
+// Footsteps on entering quest 1, nothing on the quest after; a quest the file does not have
+// is reported and plays nothing.
+TEST(Chap1Controller, EnteringAQuestPlaysItsCuesAndAnUnknownQuestIsAnError) {
     struct Case {
         int quest;
         bool footsteps;
+        bool error;
     };
-    for (const Case c : {Case{1, true}, Case{2, false}, Case{5, true}, Case{8, true}}) {
-        HandWorld h;
-        h.Silence();
-        h.w.Create("Chapter")->AddComponent<Chap1Controller>()->OnQuestInteract(c.quest);
-        const eng::AudioSource* loop = h.sfx.back();
+    for (const Case c : {Case{1, true, false}, Case{2, false, false}, Case{5, false, true}}) {
+        ChapterOneWorld world;
+        world.h.Silence();
+        eng::LogCapture log;
+        world.script->OnQuestInteract(c.quest);
+        const eng::AudioSource* loop = world.h.sfx.back();
         EXPECT_EQ(loop->isPlaying() && loop->clip && loop->clip->name() == "FootSound", c.footsteps) << c.quest;
+        EXPECT_EQ(log.ContainsPart("has no quest 5"), c.error) << c.quest;
     }
 }
+
+// The fixed list decides the interstitial; a file that disagrees with it is reported.
+TEST(Chap1Controller, TheFixedAdQuestsShowTheInterstitialAndOverruleTheFile) {
+    struct Case {
+        int quest;
+        bool fileSaysAd;
+        bool shown;
+        bool error;
+    };
+    for (const Case c : {Case{4, true, true, false}, Case{3, false, false, false}, Case{2, true, false, true},
+                         Case{4, false, true, true}}) {
+        adstest::KitGuard guard;
+        auto state = std::make_shared<adstest::ScriptedAds::State>();
+        Orbis::Ads::AdsManager::testMode = false;
+        Orbis::Ads::AdsManager::adapterFactory = [state] { return std::make_unique<adstest::ScriptedAds>(state); };
+        ChapterOneWorld world;
+        world.h.w.Create("[AdsManager]")->AddComponent<Orbis::Ads::AdsManager>();
+        world.h.w.Step();
+        world.h.gm->_chapterInfor.allQuest[static_cast<size_t>(c.quest)].interstitial = c.fileSaysAd;
+        eng::LogCapture log;
+        world.script->OnQuestInteract(c.quest);
+        EXPECT_EQ(state->Count("ShowInterstitial"), c.shown ? 1 : 0) << c.quest;
+        EXPECT_EQ(log.ContainsPart("the fixed list wins"), c.error) << c.quest;
+    }
+}
+
+}  // namespace
