@@ -218,4 +218,67 @@ TEST(ChapterData, GameManagerReadsTheNamedChapterAsset) {
     eng::Localization::SetTable({});
 }
 
+// The chapter file's start point wins over the quest's start object; a malformed one is
+// reported and the start object is used.
+TEST(ChapterData, TheChapterFilePlacesThePlayerAtTheQuestStart) {
+    struct Case {
+        const char* startPoint;
+        eng::Vec3 position;
+        float heading;
+        bool error;
+    };
+    for (const Case& c : {Case{"[3, 0, 4, 90]", {3, 0, 4}, 90, false}, Case{"[]", {1, 0, 2}, 0, false},
+                          Case{"[3, 0]", {1, 0, 2}, 0, true}}) {
+        gametest::SavedDataScope data;
+        data.StartManager();
+        std::string error;
+        eng::LogCapture log;
+        const std::string scene = std::string(R"({"objects":[
+            {"name":"Player","id":"player","components":[{"type":"KinematicCharacterMotor"}]},
+            {"name":"Q0","id":"q0","components":[{"type":"FightQuest","startPos":"#s0"}],
+             "children":[{"name":"S0","id":"s0","position":[1,0,2]}]},
+            {"name":"GameManager","components":[{"type":"GameManager","character":"#player","questList":["#q0"],
+                "_chapterInfor":{"allQuest":[{"questHint":"h0","startPoint":)") +
+                                  c.startPoint + "}]}}]}]}";
+        ASSERT_TRUE(eng::SceneFile::LoadJson(eng::ParseJson(scene), "chapter.json", error)) << error;
+        const eng::Transform& player = data.w.engine.FindObjectOfType<GameManager>()->character->transform();
+        EXPECT_NEAR(glm::distance(player.position(), c.position), 0.f, 1e-4f) << c.startPoint;
+        EXPECT_NEAR(player.eulerAngles().y, c.heading, 1e-3f) << c.startPoint;
+        EXPECT_EQ(log.ContainsPart("needs x, y, z and a heading"), c.error) << c.startPoint;
+    }
+}
+
+// The shared in-game canvas wires every panel into its manager; only the hint panel shows at
+// the start of a chapter.
+TEST(ChapterData, TheInGameCanvasPrefabHoldsEveryPanelWithOnlyTheHintShowing) {
+    gametest::SavedDataScope data;
+    eng::LogCapture log;
+    ASSERT_NE(eng::SceneFile::InstantiatePrefab("IngameCanvas"), nullptr);
+    auto* panels = data.w.engine.FindObjectOfType<IngamePanelManager>();
+    ASSERT_NE(panels, nullptr);
+    ASSERT_TRUE(panels->infoPanel);
+    EXPECT_TRUE(panels->infoPanel->gameObject().activeInHierarchy());
+    ASSERT_TRUE(panels->passwordPanel && panels->passwordEnterPanel);
+    const std::vector<eng::GameObject*> hidden{&panels->passwordPanel->gameObject(),
+                                               &panels->passwordEnterPanel->gameObject(),
+                                               panels->winPanel.Get(),
+                                               panels->claimPanel.Get(),
+                                               panels->revivePanel.Get(),
+                                               panels->diePanel.Get(),
+                                               panels->fuzzleUI.Get(),
+                                               panels->warningImage.Get(),
+                                               panels->openChapterPanel.Get()};
+    for (size_t i = 0; i < hidden.size(); ++i) {
+        ASSERT_NE(hidden[i], nullptr) << i;
+        EXPECT_FALSE(hidden[i]->activeSelf()) << hidden[i]->name();
+    }
+    const InfoPanel& info = *panels->infoPanel;
+    EXPECT_EQ(info.freeItems.size(), 4u);
+    EXPECT_FALSE(info.tutorials.empty());
+    for (const auto& hint : info.freeItems) EXPECT_TRUE(hint && !hint->activeSelf()) << "badges wait for items";
+    for (const auto& hint : info.tutorials)
+        EXPECT_TRUE(hint && !hint->activeSelf()) << "tutorials wait for a first play";
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, eng::LogLevel::Error) << line.text;
+}
+
 }  // namespace
