@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Haptics.h"
 #include "game/core/Chap1Controller.h"
 #include "game/core/DataAsset.h"
 #include "game/services/ads/AdsManager.h"
@@ -147,6 +148,30 @@ TEST(Chap1Controller, TheFixedAdQuestsShowTheInterstitialAndOverruleTheFile) {
         EXPECT_EQ(state->Count("ShowInterstitial"), c.shown ? 1 : 0) << c.quest;
         EXPECT_EQ(log.ContainsPart("the fixed list wins"), c.error) << c.quest;
     }
+}
+
+// Cues chapter 1 does not use yet still play from the file: a track change, a vibration, the
+// right hand taken away.
+TEST(Chap1Controller, AFileEntryChangesTheTrackVibratesAndSetsTheHands) {
+    eng::Haptics::SetGamepad(nullptr);
+    ChapterOneWorld world;
+    HandWorld& h = world.h;
+    QuestInfor& entry = h.gm->_chapterInfor.allQuest[2];
+    entry.enterMusic = static_cast<int>(AudioKey::Bg_High);
+    entry.enterVibrations = {VibrationType::heavy};
+    entry.enterSounds = {{AudioKey::ElectricOn, 0}};
+    entry.hands = {Hand::Blue, Hand::NoneRight};
+    h.Silence();
+    eng::LogCapture log;
+    world.script->OnQuestInteract(2);
+    const eng::AudioSource* bg = SoundManager::Instance->bgAudioSource.Get();
+    ASSERT_TRUE(bg->clip);
+    EXPECT_EQ(bg->clip->name(), "Bg_High");
+    EXPECT_TRUE(Has(h.Sounding(), "ElectricOn"));
+    EXPECT_TRUE(log.ContainsPart("a heavy pulse"));
+    world.script->OnInitQuest(2);
+    EXPECT_TRUE(h.Button(InputType::BlueHand)->gameObject().activeSelf());
+    EXPECT_FALSE(h.Button(InputType::RedHand)->gameObject().activeSelf()) << "no right hand, no right button";
 }
 
 }  // namespace
