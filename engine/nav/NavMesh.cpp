@@ -13,7 +13,7 @@ namespace eng {
 namespace {
 
 // Obstacles that keep moving (a door swinging) are cut out again no more often than this.
-constexpr float kCarveInterval = 0.1f;
+constexpr float kCarveInterval = 0.2f;
 
 bool SameBox(const NavObstacleBox& a, const NavObstacleBox& b) {
     constexpr float kMoved = 1e-3f;
