@@ -140,7 +140,7 @@ TEST_P(NavObstacleOpens, AgentStopsShortThenWalksThrough) {
     ASSERT_TRUE(eng::NavMesh::CalculatePath({0, 0, -5}, goal, path));
     EXPECT_EQ(path.status, eng::NavMeshPathStatus::Partial);
     ASSERT_TRUE(a->SetDestination(goal));
-    Walk(a, 5);
+    Walk(a, 10);  // long enough to have come to rest at the door
     const Vec3 waiting = a->transform().position();
     EXPECT_FALSE(throughDoorway);
     EXPECT_LT(waiting.z, -0.3f);

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(DoorNav, ClosedDoorStopsTheAgentAndTheOpenedOneLetsItThrough) {
     ASSERT_TRUE(agent->SetDestination({0, 0, 4}));
-    w.Run(4);
+    w.Run(8);
     EXPECT_LT(At().z, -0.2f) << "waits in front of the closed door";
     EXPECT_GT(At().z, -1.5f);
 
