@@ -7,6 +7,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace eng {
 namespace {
@@ -246,6 +247,7 @@ void KinematicCharacterMotor::Move(const Vec3& delta, float dt) {
             }
         }
         if (CharacterController) CharacterController->OnMovementHit(h.collider, h.normal, h.point, report);
+        if (!report.IsStable) Push(*h.collider, h.normal, vel);
 
         Vec3 n = h.normal;
         if (grounded && !report.IsStable) {
@@ -278,6 +280,24 @@ void KinematicCharacterMotor::Move(const Vec3& delta, float dt) {
         hasPrevious = true;
     }
     BaseVelocity = vel;
+}
+
+void KinematicCharacterMotor::Push(const Collider& c, const Vec3& normal, const Vec3& velocity) {
+    Rigidbody* rb = c.attachedRigidbody();
+    if (!rb || rb->isKinematic || rb->mass <= 0 || mass <= 0) return;
+    // Along the ground only: walking into a body neither lifts it nor drives it into the floor.
+    const Vec3 up = CharacterUp();
+    Vec3 dir = -(normal - up * glm::dot(normal, up));
+    const float len = glm::length(dir);
+    if (len < 1e-4f) return;
+    dir /= len;
+    const float into = glm::dot(velocity, dir);
+    if (into <= 0) return;
+    // The speed a plastic collision of the two would leave; only ever sped up to it, so hitting
+    // the same body twice in one move adds nothing.
+    const float want = into * mass / (mass + rb->mass);
+    const float has = glm::dot(rb->velocity(), dir);
+    if (want > has) rb->AddForce(dir * (want - has), ForceMode::VelocityChange);
 }
 
 void KinematicCharacterMotor::Simulate(float dt) {
@@ -341,7 +361,8 @@ void KinematicCharacterMotor::Describe(TypeBuilder<KinematicCharacterMotor>& t) 
         .Field("maxStepHeight", &KinematicCharacterMotor::maxStepHeight)
         .Field("maxMovementIterations", &KinematicCharacterMotor::maxMovementIterations)
         .Field("maxDecollisionIterations", &KinematicCharacterMotor::maxDecollisionIterations)
-        .Field("interpolate", &KinematicCharacterMotor::interpolate);
+        .Field("interpolate", &KinematicCharacterMotor::interpolate)
+        .Field("mass", &KinematicCharacterMotor::mass);
 }
 
 }  // namespace eng

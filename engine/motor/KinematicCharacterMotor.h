@@ -6,7 +6,8 @@
 //
 // The transform shows the simulated pose interpolated between fixed steps (when `interpolate`);
 // TransientPosition / TransientRotation are the simulated pose itself. Moving the transform
-// from outside (a cutscene, a respawn) is taken as a teleport.
+// from outside (a cutscene, a respawn) is taken as a teleport. Dynamic bodies it walks into
+// are pushed aside by the character's mass; static and kinematic ones only block.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -70,6 +71,10 @@ public:
     int maxMovementIterations = 5;
     int maxDecollisionIterations = 3;
     bool interpolate = true;
+    // What the character weighs against dynamic bodies it walks into: they are pushed along the
+    // ground as if hit by this mass, so light ones move off nearly at walking pace and heavy ones
+    // barely. 0 pushes nothing.
+    float mass = 80.f;
 
     ICharacterController* CharacterController = nullptr;
 
@@ -114,6 +119,7 @@ private:
     bool TryStep(Vec3& position, const Vec3& horizontal, const Hit& obstacle, HitStabilityReport& report);
     bool Sweep(const Vec3& from, const Vec3& direction, float distance, Hit& hit) const;
     bool Valid(const Collider& c) const;
+    void Push(const Collider& c, const Vec3& normal, const Vec3& velocity);
     void WriteTransform(const Vec3& p, const Quat& q);
 
     CapsuleCollider* capsule_ = nullptr;

@@ -28,6 +28,13 @@ struct NavGeometry {
     std::vector<int> triangles;
 };
 
+// A box cut out of the mesh (world space): agents keep their radius away from its footprint.
+struct NavObstacleBox {
+    Vec3 center{0, 0, 0};
+    Vec3 halfExtents{0.5f, 0.5f, 0.5f};
+    Quat rotation{1, 0, 0, 0};
+};
+
 struct NavAgentParams {
     float radius = 0.5f;
     float height = 2.f;
@@ -56,6 +63,8 @@ public:
     // Corners from start to end; `complete` is false when the end cannot be reached and the
     // path stops at the nearest reachable point.
     virtual bool CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners, bool& complete) const = 0;
+    // Replaces the boxes cut out of the mesh (none after a Build). Agents re-plan over what is left.
+    virtual void SetObstacles(const std::vector<NavObstacleBox>& boxes) = 0;
 
     // Agents; ids are never negative, -1 means none.
     virtual int AddAgent(const Vec3& position, const NavAgentParams& params) = 0;

@@ -4,11 +4,25 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShapes.h"
 
 namespace eng {
+namespace {
+
+// Obstacles that keep moving (a door swinging) are cut out again no more often than this.
+constexpr float kCarveInterval = 0.2f;
+
+bool SameBox(const NavObstacleBox& a, const NavObstacleBox& b) {
+    constexpr float kMoved = 1e-3f;
+    return glm::all(glm::lessThan(glm::abs(a.center - b.center), Vec3(kMoved))) &&
+           glm::all(glm::lessThan(glm::abs(a.halfExtents - b.halfExtents), Vec3(kMoved))) &&
+           std::abs(glm::dot(a.rotation, b.rotation)) > 1.f - 1e-6f;
+}
+
+}  // namespace
 
 NavMesh::NavMesh() : backend_(MakeRecastNavBackend()) {}
 NavMesh::~NavMesh() {
@@ -57,6 +71,7 @@ bool NavMesh::Build() {
     std::vector<Vec3> tris;
     for (Collider* c : e.FindObjectsOfType<Collider>()) {
         if (!c->enabled() || c->isTrigger || c->attachedRigidbody()) continue;
+        if (c->GetComponent<NavMeshObstacle>()) continue;  // it moves; its obstacle blocks for it
         if ((1u << unsigned(c->gameObject().layer())) & unsigned(ignored)) continue;
         tris.clear();
         if (!AppendWorldTriangles(*c, tris)) continue;  // round shapes are props, not floors
@@ -72,8 +87,24 @@ bool NavMesh::Build() {
         Log::Errorf("Navigation mesh for scene '{}' couldn't be built: {}", scene.empty() ? "(unnamed)" : scene, error);
         return false;
     }
+    carved_.clear();
+    UpdateObstacles(0, true);
     for (NavMeshAgent* a : agents_) a->Join();
     return true;
+}
+
+void NavMesh::UpdateObstacles(float dt, bool now) {
+    sinceCarve_ += dt;
+    std::vector<NavObstacleBox> boxes;
+    boxes.reserve(obstacles_.size());
+    for (const NavMeshObstacle* o : obstacles_)
+        if (o->isActiveAndEnabled()) boxes.push_back(o->WorldBox());
+    const bool same =
+        boxes.size() == carved_.size() && std::equal(boxes.begin(), boxes.end(), carved_.begin(), SameBox);
+    if (same || (!now && sinceCarve_ < kCarveInterval)) return;
+    backend_->SetObstacles(boxes);
+    carved_ = std::move(boxes);
+    sinceCarve_ = 0;
 }
 
 bool NavMesh::EnsureBuilt() {
@@ -112,8 +143,16 @@ void NavMesh::Register(NavMeshAgent* agent) {
 
 void NavMesh::Unregister(NavMeshAgent* agent) { std::erase(agents_, agent); }
 
+void NavMesh::Register(NavMeshObstacle* obstacle) {
+    if (std::find(obstacles_.begin(), obstacles_.end(), obstacle) == obstacles_.end()) obstacles_.push_back(obstacle);
+}
+
+void NavMesh::Unregister(NavMeshObstacle* obstacle) { std::erase(obstacles_, obstacle); }
+
 void NavMesh::FixedStep(float dt) {
-    if (!IsBuilt() || agents_.empty()) return;
+    if (!IsBuilt()) return;
+    UpdateObstacles(dt, false);
+    if (agents_.empty()) return;
     const std::vector<NavMeshAgent*> agents = agents_;
     for (NavMeshAgent* a : agents) a->PushParams();
     backend_->Update(dt);

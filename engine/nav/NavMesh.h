@@ -3,7 +3,8 @@
 // mesh is built from the static, solid colliders of the scene (boxes and mesh primitives
 // without a rigid body, on layers not in ignoredLayers) when a scene that asks for navigation
 // loads (it holds a NavMeshSurface or a NavMeshAgent), on the first SetDestination, or when
-// Build() is called. A level whose mesh cannot be built says so in one error line.
+// Build() is called. A level whose mesh cannot be built says so in one error line. Enabled
+// NavMeshObstacles are cut out of the built mesh and cut again as they move.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace eng {
 
 class NavMeshAgent;
+class NavMeshObstacle;
 class IDebugLineSink;
 
 struct NavMeshHit {
@@ -63,12 +65,21 @@ public:
     // For agents.
     void Register(NavMeshAgent* agent);
     void Unregister(NavMeshAgent* agent);
+    void Register(NavMeshObstacle* obstacle);
+    void Unregister(NavMeshObstacle* obstacle);
     // A lazy build for the first SetDestination; tried once per scene.
     bool EnsureBuilt();
 
 private:
+    // Cuts the obstacles out again when one moved, came or went (at most once per interval
+    // unless `now`).
+    void UpdateObstacles(float dt, bool now);
+
     std::unique_ptr<INavBackend> backend_;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<NavMeshObstacle*> obstacles_;
+    std::vector<NavObstacleBox> carved_;  // as last cut out
+    float sinceCarve_ = 0;
     bool triedBuild_ = false;
 };
 

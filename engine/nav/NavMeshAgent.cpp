@@ -129,7 +129,9 @@ void NavMeshAgent::Tick(float dt) {
     NavMesh& n = NavMesh::Get();
     const NavAgentState s = n.backend().AgentState(id_);
     if (!s.valid) return;
-    if (hasDestination_ && !arrived_ && !s.pathPending && s.hasPath &&
+    // The end of a partial path is not the destination: the agent waits there, still heading for
+    // it, and walks on when a way opens.
+    if (hasDestination_ && !arrived_ && !s.pathPending && s.hasPath && !s.partial &&
         s.remainingDistance <= std::max(stoppingDistance, kArrived)) {
         arrived_ = true;
         n.backend().ResetAgentTarget(id_);  // brakes from here at its acceleration

@@ -2,7 +2,8 @@
 // Walks its object over the nav mesh to a destination, steering around other agents. The
 // agent drives its transform unless told not to (updatePosition / updateRotation); moving the
 // transform from outside warps the agent there. A disabled agent neither moves nor re-plans,
-// and forgets its path.
+// and forgets its path. Short of a destination it cannot reach it waits as near as it gets and
+// walks on when a way opens (an obstacle moved).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -21,6 +21,41 @@ constexpr int kMaxPathPolys = 256;
 // How far around a point to look for the mesh when placing agents and path ends.
 const float kSearchExtents[3] = {2.f, 4.f, 2.f};
 
+// Ground outline (x, y, z triples) of a box grown by `margin`: the convex hull of its corners,
+// each widened to an octagon that holds a circle of that radius.
+std::vector<float> Footprint(const NavObstacleBox& b, float margin) {
+    std::vector<glm::vec2> pts;
+    const float r = margin / std::cos(glm::pi<float>() / 8.f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+        const Vec3 p = b.center + b.rotation * (corner * b.halfExtents);
+        for (int k = 0; k < 8; ++k) {
+            const float a = glm::pi<float>() / 4.f * float(k);
+            pts.emplace_back(p.x + r * std::cos(a), p.z + r * std::sin(a));
+        }
+    }
+    // Monotone chain.
+    std::sort(pts.begin(), pts.end(),
+              [](const glm::vec2& a, const glm::vec2& c) { return a.x < c.x || (a.x == c.x && a.y < c.y); });
+    const auto cross = [](const glm::vec2& o, const glm::vec2& a, const glm::vec2& c) {
+        return (a.x - o.x) * (c.y - o.y) - (a.y - o.y) * (c.x - o.x);
+    };
+    std::vector<glm::vec2> hull(pts.size() * 2);
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, upperStart = k + 1; i-- > 0;) {
+        while (k >= upperStart && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    hull.resize(k > 0 ? k - 1 : 0);
+    std::vector<float> out;
+    for (const glm::vec2& h : hull) out.insert(out.end(), {h.x, b.center.y, h.y});
+    return out;
+}
+
 template <typename T, void (*Free)(T*)>
 struct Deleter {
     void operator()(T* p) const { Free(p); }
@@ -35,6 +70,7 @@ public:
     void Clear() override;
     bool SamplePosition(const Vec3& point, float maxDistance, Vec3& onMesh) const override;
     bool CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners, bool& complete) const override;
+    void SetObstacles(const std::vector<NavObstacleBox>& boxes) override;
     int AddAgent(const Vec3& position, const NavAgentParams& params) override;
     void RemoveAgent(int id) override;
     void SetAgentParams(int id, const NavAgentParams& params) override;
@@ -47,18 +83,26 @@ public:
 private:
     dtCrowdAgentParams CrowdParams(const NavAgentParams& p) const;
     bool Nearest(const Vec3& p, const float* extents, dtPolyRef& ref, float* out) const;
+    // Regions to detour tile from chf_ as it stands.
+    bool MakeTileData(unsigned char*& data, int& dataSize, std::string& error);
 
     Owned<dtNavMesh, dtFreeNavMesh> nav_;
     Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query_;
     Owned<dtCrowd, dtFreeCrowd> crowd_;
     dtQueryFilter filter_;
     float maxAgentRadius_ = 0;
+    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf_;
+    std::vector<unsigned char> baseAreas_;  // chf_'s areas with nothing cut out
+    rcConfig cfg_{};
+    NavBuildSettings settings_;
 };
 
 void RecastNavBackend::Clear() {
     crowd_.reset();
     query_.reset();
     nav_.reset();
+    chf_.reset();
+    baseAreas_.clear();
 }
 
 bool RecastNavBackend::Build(const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
@@ -113,17 +157,67 @@ bool RecastNavBackend::Build(const NavGeometry& g, const NavBuildSettings& s, st
 
     Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
+        error = "walkable regions could not be built";
+        return false;
+    }
+    // Kept: obstacles are cut from these cells and the polygons made again from them.
+    chf_ = std::move(chf);
+    baseAreas_.assign(chf_->areas, chf_->areas + chf_->spanCount);
+    cfg_ = cfg;
+    settings_ = s;
+
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!MakeTileData(data, dataSize, error)) {
+        Clear();
+        return false;
+    }
+    // Room for more polygons than the first build made: cut-outs split them.
+    dtNavMeshParams np{};
+    rcVcopy(np.orig, cfg.bmin);
+    np.tileWidth = std::max(cfg.bmax[0] - cfg.bmin[0], cfg.cs);
+    np.tileHeight = std::max(cfg.bmax[2] - cfg.bmin[2], cfg.cs);
+    np.maxTiles = 1;
+    np.maxPolys = 1 << 14;
+    Owned<dtNavMesh, dtFreeNavMesh> nav(dtAllocNavMesh());
+    if (dtStatusFailed(nav->init(&np)) || dtStatusFailed(nav->addTile(data, dataSize, DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(data);
+        Clear();
+        error = "the navigation data could not be loaded";
+        return false;
+    }
+    Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query(dtAllocNavMeshQuery());
+    Owned<dtCrowd, dtFreeCrowd> crowd(dtAllocCrowd());
+    maxAgentRadius_ = std::max(s.agentRadius * 3.f, 2.f);
+    if (dtStatusFailed(query->init(nav.get(), 4096)) ||
+        !crowd->init(std::max(s.maxAgents, 1), maxAgentRadius_, nav.get())) {
+        Clear();
+        error = "the path finder could not start";
+        return false;
+    }
+    filter_.setIncludeFlags(kWalkFlag);
+    filter_.setExcludeFlags(0);
+    nav_ = std::move(nav);
+    query_ = std::move(query);
+    crowd_ = std::move(crowd);
+    return true;
+}
+
+bool RecastNavBackend::MakeTileData(unsigned char*& data, int& dataSize, std::string& error) {
+    rcContext ctx(false);
+    rcCompactHeightfield& chf = *chf_;
+    const rcConfig& cfg = cfg_;
+    if (!rcBuildDistanceField(&ctx, chf) || !rcBuildRegions(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         error = "walkable regions could not be built";
         return false;
     }
     Owned<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
     Owned<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
     Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) ||
+    if (!rcBuildContours(&ctx, chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) ||
         !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
         error = "the walkable outline could not be turned into polygons";
         return false;
     }
@@ -133,6 +227,7 @@ bool RecastNavBackend::Build(const NavGeometry& g, const NavBuildSettings& s, st
     }
     for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
+    const NavBuildSettings& s = settings_;
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;
     params.vertCount = pmesh->nverts;
@@ -149,37 +244,43 @@ bool RecastNavBackend::Build(const NavGeometry& g, const NavBuildSettings& s, st
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.agentRadius;
     params.walkableClimb = s.agentMaxClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
+    // The tile keeps the bounds of the whole level whatever is cut out of it.
+    rcVcopy(params.bmin, chf.bmin);
+    rcVcopy(params.bmax, chf.bmax);
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
         error = "the navigation data could not be made (too many polygons?)";
         return false;
     }
-    Owned<dtNavMesh, dtFreeNavMesh> nav(dtAllocNavMesh());
-    if (dtStatusFailed(nav->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        error = "the navigation data could not be loaded";
-        return false;
-    }
-    Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query(dtAllocNavMeshQuery());
-    Owned<dtCrowd, dtFreeCrowd> crowd(dtAllocCrowd());
-    maxAgentRadius_ = std::max(s.agentRadius * 3.f, 2.f);
-    if (dtStatusFailed(query->init(nav.get(), 4096)) ||
-        !crowd->init(std::max(s.maxAgents, 1), maxAgentRadius_, nav.get())) {
-        error = "the path finder could not start";
-        return false;
-    }
-    filter_.setIncludeFlags(kWalkFlag);
-    filter_.setExcludeFlags(0);
-    nav_ = std::move(nav);
-    query_ = std::move(query);
-    crowd_ = std::move(crowd);
     return true;
+}
+
+void RecastNavBackend::SetObstacles(const std::vector<NavObstacleBox>& boxes) {
+    if (!nav_ || !chf_) return;
+    rcContext ctx(false);
+    std::copy(baseAreas_.begin(), baseAreas_.end(), chf_->areas);
+    for (const NavObstacleBox& b : boxes) {
+        const std::vector<float> outline = Footprint(b, settings_.agentRadius);
+        float minY = b.center.y, maxY = b.center.y;
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 corner(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+            const float y = b.center.y + (b.rotation * (corner * b.halfExtents)).y;
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        // Floors from an agent's height below the box to its top have it in the way.
+        rcMarkConvexPolyArea(&ctx, outline.data(), int(outline.size() / 3), minY - settings_.agentHeight, maxY,
+                             RC_NULL_AREA, *chf_);
+    }
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    std::string error;
+    const bool made = MakeTileData(data, dataSize, error);
+    // The crowd sees its polygons gone and re-plans every agent over the new tile.
+    nav_->removeTile(nav_->getTileRefAt(0, 0, 0), nullptr, nullptr);
+    if (made && dtStatusFailed(nav_->addTile(data, dataSize, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data);
 }
 
 bool RecastNavBackend::Nearest(const Vec3& p, const float* extents, dtPolyRef& ref, float* out) const {

@@ -9,6 +9,7 @@
 #include "engine/motor/KinematicCharacterMotor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 using eng::Vec3;
 
@@ -293,6 +294,58 @@ TEST_F(MotorFixture, PushedOutOfACrateDroppedOnIt) {
     w.Step();
     EXPECT_GE(ctl.overlaps, 1);
     EXPECT_LE(Pos().x, 0.1f - 0.4f + 0.01f);
+}
+
+TEST_F(MotorFixture, PushesDynamicCratesByTheirMassAndNothingElse) {
+    // One lane each; the character walks 1.5 s up its lane into a crate 1.5 m ahead.
+    struct Lane {
+        const char* name;
+        float mass;  // 0: no body at all
+        bool kinematic;
+        eng::GameObject* crate = nullptr;
+        Vec3 moved{0};
+    };
+    Lane lanes[] = {{"light", 5, false}, {"heavy", 100, false}, {"kinematic", 5, true}, {"static", 0, false}};
+    float x = -9;
+    for (Lane& l : lanes) {
+        l.crate = Solid(l.name, {x, 0.4f, 1.5f}, {0.8f, 0.8f, 0.8f});
+        if (l.mass > 0) {
+            auto* rb = l.crate->AddComponent<eng::Rigidbody>();
+            rb->mass = l.mass;
+            rb->isKinematic = l.kinematic;
+        }
+        x += 6;
+    }
+    w.Run(0.5);  // the bodies settle on the floor
+    x = -9;
+    for (Lane& l : lanes) {
+        const Vec3 start = l.crate->transform().position();
+        motor->SetPosition({x, 0.01f, 0});
+        ctl.move = {0, 0, 1};
+        w.Run(1.5);
+        ctl.move = {0, 0, 0};
+        w.Run(0.5);
+        l.moved = l.crate->transform().position() - start;
+        EXPECT_LT(std::abs(l.moved.y), 0.05f) << l.name << ": pushed along the floor, not into or off it";
+        EXPECT_LT(std::abs(l.moved.x), 0.1f) << l.name << ": pushed the way the character walks";
+        EXPECT_LT(Pos().z, l.crate->transform().position().z - 0.7f) << l.name << ": not walked through";
+        x += 6;
+    }
+    EXPECT_GT(lanes[0].moved.z, lanes[1].moved.z + 0.5f);
+    EXPECT_GT(lanes[1].moved.z, 0.2f);
+    EXPECT_LT(glm::length(lanes[2].moved), 1e-3f);
+    EXPECT_LT(glm::length(lanes[3].moved), 1e-3f);
+}
+
+TEST_F(MotorFixture, MasslessCharacterPushesNothing) {
+    motor->mass = 0;
+    auto* crate = Solid("crate", {0, 0.4f, 1.5f}, {0.8f, 0.8f, 0.8f});
+    crate->AddComponent<eng::Rigidbody>()->mass = 5;
+    w.Run(0.5);
+    const Vec3 start = crate->transform().position();
+    ctl.move = {0, 0, 1};
+    w.Run(1.5);
+    EXPECT_LT(glm::length(crate->transform().position() - start), 0.05f);
 }
 
 TEST_F(MotorFixture, DisabledMotorNeitherMovesNorBlocks) {

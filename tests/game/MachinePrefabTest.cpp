@@ -114,6 +114,13 @@ const PrefabCase kPrefabs[] = {
     {"Battery", "Props/Battery", true, ExpectPickup<Battery>},
     {"Bear", "Props/Bear", true, ExpectPickup<Bear>},
     {"MachineSwitch", "Props/MachineSwitch", true, ExpectPickup<MachineSwitch>},
+    {"LooseCrate", "Props/LooseCrate", true,
+     [](eng::GameObject& root) {
+         auto* body = root.GetComponent<eng::Rigidbody>();
+         ASSERT_NE(body, nullptr);
+         EXPECT_FALSE(body->isKinematic) << "the player pushes it about";
+         EXPECT_TRUE(body->useGravity);
+     }},
 };
 
 class MachinePrefab : public ::testing::TestWithParam<PrefabCase> {};

@@ -1,0 +1,30 @@
+#pragma once
+// A box on its object that agents cannot cross while it is enabled: the nav mesh is cut around
+// it (grown by the agents' radius) and follows it when it moves, a short moment behind. Agents
+// re-plan around it; one with no way left stops as near as it can get. Colliders on the same
+// object are left out of the mesh build, since the obstacle blocks for them.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/nav/NavBackend.h"
+
+namespace eng {
+
+template <typename T>
+class TypeBuilder;
+
+class NavMeshObstacle final : public Behaviour {
+public:
+    Vec3 center{0, 0, 0};  // in the object's local space
+    Vec3 size{1, 1, 1};
+
+    // The box as it stands in the world.
+    NavObstacleBox WorldBox() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    static void Describe(TypeBuilder<NavMeshObstacle>& t);
+};
+
+}  // namespace eng

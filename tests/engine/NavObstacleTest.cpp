@@ -1,0 +1,175 @@
+// Obstacles cut out of the nav mesh: agents route around them, stop short when there is no way
+// round, and walk on once the obstacle goes or moves aside.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "TestWorld.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/physics/Collider.h"
+
+using eng::Vec3;
+
+namespace {
+
+// A 20 x 20 m floor (top at y = 0) with a wall along z = 0 and a 2 m doorway at x in [-1, 1].
+// The wall runs out to |x| = wallEnd: short of the floor's edge there is a long way round.
+class DoorwayFixture : public ::testing::Test {
+protected:
+    void Build(float wallEnd) {
+        Solid("floor", {0, -0.5f, 0}, {20, 1, 20});
+        const float half = (wallEnd - 1.f) * 0.5f;
+        Solid("wallL", {-1.f - half, 1, 0}, {2 * half, 2, 0.5f});
+        Solid("wallR", {1.f + half, 1, 0}, {2 * half, 2, 0.5f});
+        // The door's own collider sits in the doorway too: only its obstacle may close it.
+        door = Solid("door", {0, 1, 0}, {2, 2, 0.2f});
+        obstacle = door->AddComponent<eng::NavMeshObstacle>();
+        obstacle->size = {2, 2, 0.2f};
+    }
+    eng::GameObject* Solid(const std::string& name, Vec3 pos, Vec3 size) {
+        auto* go = w.Create(name);
+        go->transform().SetPosition(pos);
+        go->AddComponent<eng::BoxCollider>()->size = size;
+        return go;
+    }
+    eng::NavMeshAgent* Agent(Vec3 pos) {
+        auto* go = w.Create("ghoul");
+        go->transform().SetPosition(pos);
+        return go->AddComponent<eng::NavMeshAgent>();
+    }
+    static bool InDoorway(const Vec3& p) { return std::abs(p.x) < 1.f && std::abs(p.z) < 0.3f; }
+    static float Flat(const Vec3& a, const Vec3& b) { return glm::distance(Vec3(a.x, 0, a.z), Vec3(b.x, 0, b.z)); }
+
+    // Runs `seconds`, noting how far out the agent went and whether it went through the doorway.
+    void Walk(eng::NavMeshAgent* a, double seconds) {
+        for (double t = 0; t < seconds; t += w.dt) {
+            w.Step();
+            const Vec3 p = a->transform().position();
+            widest = std::max(widest, std::abs(p.x));
+            throughDoorway = throughDoorway || InDoorway(p);
+        }
+    }
+
+    test::TestWorld w;
+    eng::GameObject* door = nullptr;
+    eng::NavMeshObstacle* obstacle = nullptr;
+    float widest = 0;
+    bool throughDoorway = false;
+};
+
+TEST_F(DoorwayFixture, OpenDoorwayIsTheShortWay) {
+    Build(6);
+    obstacle->SetEnabled(false);
+    auto* a = Agent({0, 0, -4});
+    const Vec3 goal(0, 0, 4);
+    ASSERT_TRUE(a->SetDestination(goal));
+    Walk(a, 4);
+    EXPECT_TRUE(throughDoorway);
+    EXPECT_LT(widest, 1.f);
+    EXPECT_LT(Flat(a->transform().position(), goal), 0.1f);
+}
+
+TEST_F(DoorwayFixture, ClosedDoorwaySendsTheAgentTheLongWay) {
+    Build(6);
+    auto* a = Agent({0, 0, -4});
+    const Vec3 goal(0, 0, 4);
+    eng::NavMeshPath path;
+    ASSERT_TRUE(eng::NavMesh::CalculatePath({0, 0, -4}, goal, path));
+    EXPECT_EQ(path.status, eng::NavMeshPathStatus::Complete);
+    ASSERT_TRUE(a->SetDestination(goal));
+    Walk(a, 12);
+    EXPECT_FALSE(throughDoorway);
+    EXPECT_GT(widest, 6.f) << "went round the end of the wall";
+    EXPECT_LT(Flat(a->transform().position(), goal), 0.1f);
+}
+
+// The doorway closes while the agent is on its way to it: it turns for the long way.
+struct CloseCase {
+    const char* name;
+    Vec3 before;  // where the door stands while the agent sets off
+    bool enabledBefore;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class NavObstacleCloses : public DoorwayFixture, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(NavObstacleCloses, AgentHeadingForTheDoorwayReplans) {
+    Build(6);
+    door->transform().SetPosition(GetParam().before);
+    obstacle->SetEnabled(GetParam().enabledBefore);
+    auto* a = Agent({0, 0, -5});
+    const Vec3 goal(0, 0, 5);
+    ASSERT_TRUE(a->SetDestination(goal));
+    Walk(a, 0.5);
+    ASSERT_LT(widest, 0.5f) << "set off straight for the doorway";
+    door->transform().SetPosition({0, 1, 0});
+    obstacle->SetEnabled(true);
+    Walk(a, 14);
+    EXPECT_FALSE(throughDoorway);
+    EXPECT_GT(widest, 6.f);
+    EXPECT_LT(Flat(a->transform().position(), goal), 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nav, NavObstacleCloses,
+                         ::testing::Values(CloseCase{"Enabled", {0, 1, 0}, false},
+                                           CloseCase{"MovedIn", {0, 1, -8}, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// With the wall across the whole floor there is no way round: the agent waits at the door and
+// goes through once it opens, however it opens.
+struct OpenCase {
+    const char* name;
+    void (*open)(test::TestWorld& w, eng::GameObject& door, eng::NavMeshObstacle& obstacle);
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
+class NavObstacleOpens : public DoorwayFixture, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(NavObstacleOpens, AgentStopsShortThenWalksThrough) {
+    Build(10);
+    auto* a = Agent({0, 0, -5});
+    const Vec3 goal(0, 0, 5);
+    eng::NavMeshPath path;
+    ASSERT_TRUE(eng::NavMesh::CalculatePath({0, 0, -5}, goal, path));
+    EXPECT_EQ(path.status, eng::NavMeshPathStatus::Partial);
+    ASSERT_TRUE(a->SetDestination(goal));
+    Walk(a, 10);  // long enough to have come to rest at the door
+    const Vec3 waiting = a->transform().position();
+    EXPECT_FALSE(throughDoorway);
+    EXPECT_LT(waiting.z, -0.3f);
+    EXPECT_GT(waiting.z, -1.5f) << "came as near as the closed door lets it";
+    EXPECT_LT(glm::length(a->velocity()), 0.05f);
+
+    GetParam().open(w, *door, *obstacle);
+    Walk(a, 5);
+    EXPECT_TRUE(throughDoorway);
+    EXPECT_LT(Flat(a->transform().position(), goal), 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nav, NavObstacleOpens,
+                         ::testing::Values(OpenCase{"Disabled", [](test::TestWorld&, eng::GameObject&,
+                                                                   eng::NavMeshObstacle& o) { o.SetEnabled(false); }},
+                                           OpenCase{"Destroyed", [](test::TestWorld& w, eng::GameObject& d,
+                                                                    eng::NavMeshObstacle&) { w.engine.Destroy(&d); }},
+                                           OpenCase{"MovedAside",
+                                                    [](test::TestWorld&, eng::GameObject& d, eng::NavMeshObstacle&) {
+                                                        d.transform().SetPosition({4, 1, 2});
+                                                    }},
+                                           // A leaf hinged at the doorway's edge, swung open a quarter turn.
+                                           OpenCase{"SwungOpen",
+                                                    [](test::TestWorld&, eng::GameObject& d, eng::NavMeshObstacle& o) {
+                                                        o.center = {1, 0, 0};
+                                                        o.size = {2, 2, 0.1f};
+                                                        d.transform().SetPosition({-1, 1, 0});
+                                                        d.transform().SetEulerAngles({0, 90, 0});
+                                                    }}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
