@@ -1,0 +1,94 @@
+#pragma once
+// Plays clips on its object through a small state machine:
+//
+//   { "type": "Animator", "defaultState": "Idle", "updateMode": 1,
+//     "states": [ { "name": "Idle", "clip": "DoorIdle" }, { "name": "Open", "clip": "DoorOpen", "speed": 1.5 } ],
+//     "transitions": [ { "from": "Idle", "to": "Open", "trigger": "open" },
+//                      { "from": "*", "to": "Idle", "bool": "closed" },
+//                      { "from": "Open", "to": "Idle", "atEnd": true } ] }
+//
+// A transition needs all the conditions it names: its trigger set, its bool at `boolValue`,
+// and with `atEnd` the clip finished (a looping clip: a pass completed). "from" "*" (or empty)
+// is any state. A trigger stays set until a transition takes it or ResetTrigger. Unscaled
+// mode keeps playing while the game is paused with time scale 0.
+//
+// Clip events call, on this object, every behaviour whose type table lists the method
+// (TypeBuilder::Method); each event fires once as the playhead passes it, once per loop pass.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/Component.h"
+#include "engine/data/Json.h"
+
+namespace eng {
+
+enum class AnimatorUpdateMode { Scaled = 0, Unscaled = 1 };
+
+struct AnimatorState {
+    std::string name;
+    std::string clip;  // assets/anim/<clip>.json
+    float speed = 1;
+    static void Describe(TypeBuilder<AnimatorState>& t);
+};
+
+struct AnimatorTransition {
+    std::string from;  // "*" or "" for any state
+    std::string to;
+    std::string trigger;
+    std::string boolName;
+    bool boolValue = true;
+    bool atEnd = false;
+    static void Describe(TypeBuilder<AnimatorTransition>& t);
+};
+
+class Animator : public Behaviour {
+public:
+    std::vector<AnimatorState> states;
+    std::vector<AnimatorTransition> transitions;
+    std::string defaultState;  // the first state when empty
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Scaled;
+
+    static void Describe(TypeBuilder<Animator>& t);
+
+    void SetTrigger(const std::string& name) { triggers_.insert(name); }
+    void ResetTrigger(const std::string& name) { triggers_.erase(name); }
+    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+    bool GetBool(const std::string& name) const;
+    // Starts a state from its beginning; false (with an error line) for an unknown name.
+    bool Play(const std::string& state);
+    const std::string& currentState() const { return current_; }
+    bool IsInState(const std::string& state) const { return current_ == state; }
+    float stateTime() const { return time_; }  // seconds into the current state's clip
+    // A clip set by code rather than by name, e.g. one built in a test or tool.
+    void SetClip(const std::string& state, AnimationClipPtr clip);
+
+    void Awake() override;
+    void Update() override;
+    // Moves the playhead by `dt` seconds (before the state's speed): events, transitions, pose.
+    void Advance(float dt);
+
+private:
+    const AnimatorState* FindState(const std::string& name) const;
+    AnimationClipPtr ClipOf(const AnimatorState& s);
+    void Enter(const AnimatorState& s);
+    void Move(float dt);
+    void FireEvents(float from, float to, bool includeFrom);
+    void CallEvent(const AnimEvent& e);
+    bool TakeTransition();
+    void ApplyPose();
+
+    std::string current_;
+    AnimationClipPtr clip_;
+    float time_ = 0;
+    bool includeStart_ = false;  // events at time_ itself are still due
+    bool endReached_ = false;
+    std::set<std::string> triggers_;
+    std::map<std::string, bool> bools_;
+    std::map<std::string, AnimationClipPtr> clips_;
+    std::set<std::string> reported_;  // missing paths and methods, logged once each
+};
+
+}  // namespace eng
