@@ -76,6 +76,7 @@ bool Animator::Play(const std::string& state) {
 
 void Animator::Enter(const AnimatorState& s) {
     current_ = s.name;
+    ++entries_;
     clip_ = ClipOf(s);
     time_ = 0;
     includeStart_ = true;
@@ -106,12 +107,13 @@ void Animator::Move(float dt) {
     if (!clip_) return;
     const AnimationClip* clip = clip_.get();
     const float len = clip->length;
-    const std::string state = current_;
+    // An event may enter a state (even this one again); what it started is left alone.
+    const unsigned entry = entries_;
     if (!clip->loop) {
         const float to = std::min(time_ + dt, len);
         FireEvents(time_, to, includeStart_);
+        if (entries_ != entry) return;
         includeStart_ = false;
-        if (current_ != state) return;  // an event switched the state
         time_ = to;
         endReached_ = time_ >= len;
         return;
@@ -120,13 +122,13 @@ void Animator::Move(float dt) {
     for (int pass = 0;; ++pass) {
         if (time_ + remaining < len) {
             FireEvents(time_, time_ + remaining, includeStart_);
+            if (entries_ != entry) return;
             includeStart_ = false;
-            if (current_ != state) return;
             time_ += remaining;
             return;
         }
         FireEvents(time_, len, includeStart_);
-        if (current_ != state) return;
+        if (entries_ != entry) return;
         remaining -= len - time_;
         time_ = 0;
         includeStart_ = true;  // the next pass begins with the events at 0
@@ -137,18 +139,18 @@ void Animator::Move(float dt) {
 }
 
 void Animator::FireEvents(float from, float to, bool includeFrom) {
-    // Copied: a method may switch the state, which drops the clip this loop walks.
+    // Held: a method may enter another state, which drops the clip this loop walks.
     const AnimationClipPtr clip = clip_;
-    const std::string state = current_;
+    const unsigned entry = entries_;
     for (const AnimEvent& e : clip->events) {
         if (e.time > to) break;
         if (e.time < from || (e.time == from && !includeFrom)) continue;
-        CallEvent(e);
-        if (current_ != state) return;
+        CallEvent(*clip, e);
+        if (entries_ != entry) return;
     }
 }
 
-void Animator::CallEvent(const AnimEvent& e) {
+void Animator::CallEvent(const AnimationClip& clip, const AnimEvent& e) {
     bool called = false;
     // Copied first: a method may add or remove components.
     std::vector<Ref<Component>> targets;
@@ -163,8 +165,8 @@ void Animator::CallEvent(const AnimEvent& e) {
         m->call(c, e.arg);
         called = true;
     }
-    if (!called && reported_.insert("method:" + clip_->name + ":" + e.method).second) {
-        Log::Errorf("Animation clip '{}' event at {}s calls '{}', which no behaviour on '{}' has", clip_->name, e.time,
+    if (!called && reported_.insert("method:" + clip.name + ":" + e.method).second) {
+        Log::Errorf("Animation clip '{}' event at {}s calls '{}', which no behaviour on '{}' has", clip.name, e.time,
                     e.method, name());
     }
 }

@@ -76,11 +76,12 @@ private:
     void Enter(const AnimatorState& s);
     void Move(float dt);
     void FireEvents(float from, float to, bool includeFrom);
-    void CallEvent(const AnimEvent& e);
+    void CallEvent(const AnimationClip& clip, const AnimEvent& e);
     bool TakeTransition();
     void ApplyPose();
 
     std::string current_;
+    unsigned entries_ = 0;  // counts state entries, so a step notices one made by an event
     AnimationClipPtr clip_;
     float time_ = 0;
     bool includeStart_ = false;  // events at time_ itself are still due

@@ -33,11 +33,16 @@ public:
     void Count(int n) { calls.push_back("Count " + std::to_string(n)); }
     void Volume(float v) { calls.push_back("Volume " + std::to_string(static_cast<int>(v * 100))); }
     void Say(std::string s) { calls.push_back("Say " + s); }
+    void Jump(const std::string& state) {
+        calls.push_back("Jump " + state);
+        GetComponent<Animator>()->Play(state);
+    }
     static void Describe(eng::TypeBuilder<AnimEventSink>& t) {
         t.Method("Ping", &AnimEventSink::Ping)
             .Method("Count", &AnimEventSink::Count)
             .Method("Volume", &AnimEventSink::Volume)
-            .Method("Say", &AnimEventSink::Say);
+            .Method("Say", &AnimEventSink::Say)
+            .Method("Jump", &AnimEventSink::Jump);
     }
 };
 
@@ -271,6 +276,20 @@ TEST(Animator, EventsFireOnceAsThePlayheadPassesThem) {
         for (float dt : c.steps) r.anim->Advance(dt);
         EXPECT_EQ(r.sink->calls, c.calls);
     }
+}
+
+TEST(Animator, AnEventThatEntersAStateLeavesThatStateToPlayFromItsStart) {
+    Rig r;
+    const auto jumper =
+        ClipFrom(R"({ "length": 1, "loop": true, "events": [ { "time": 0.5, "method": "Jump", "string": "Next" },
+        { "time": 0.75, "method": "Ping" } ] })");
+    const auto next = ClipFrom(R"({ "length": 1, "events": [ { "time": 0, "method": "Count", "int": 1 } ] })");
+    r.Make({{"Jumper", "", 1}, {"Next", "", 1}}, {}, {jumper, next});
+    r.anim->Advance(2.f);  // the rest of this step and the Ping after the jump are dropped
+    EXPECT_EQ(r.anim->currentState(), "Next");
+    EXPECT_FLOAT_EQ(r.anim->stateTime(), 0.f);
+    r.anim->Advance(0.1f);
+    EXPECT_EQ(r.sink->calls, (std::vector<std::string>{"Jump Next", "Count 1"}));
 }
 
 TEST(Animator, AnUnknownEventMethodIsOneErrorNamingClipTimeAndMethod) {
