@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <map>
 

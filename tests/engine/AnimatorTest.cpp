@@ -46,6 +46,12 @@ public:
     }
 };
 
+// Takes its base's methods through Inherit.
+class AnimEventSinkChild : public AnimEventSink {
+public:
+    static void Describe(eng::TypeBuilder<AnimEventSinkChild>& t) { t.Inherit<AnimEventSink>(); }
+};
+
 AnimationClipPtr ClipFrom(const std::string& text) {
     std::string error;
     auto clip = AnimationClip::FromJson(eng::ParseJson(text), "test", error);
@@ -76,6 +82,7 @@ struct Rig {
 }  // namespace
 
 ENG_REGISTER_COMPONENT(AnimEventSink)
+ENG_REGISTER_COMPONENT(AnimEventSinkChild)
 
 // ---------------------------------------------------------------- sampling
 
@@ -310,9 +317,9 @@ TEST(Animator, AnUnknownEventMethodIsOneErrorNamingClipTimeAndMethod) {
     EXPECT_EQ(errors, 1);
 }
 
-TEST(Animator, EventMethodsReachEveryBehaviourThatHasThemButNotDisabledOnes) {
+TEST(Animator, EventMethodsReachEveryBehaviourThatHasThemInheritedOrNotButNotDisabledOnes) {
     Rig r;
-    auto* second = r.go->AddComponent<AnimEventSink>();
+    auto* second = r.go->AddComponent<AnimEventSinkChild>();
     auto* off = r.go->AddComponent<AnimEventSink>();
     off->SetEnabled(false);
     r.One(R"({ "length": 1, "events": [ { "time": 0.5, "method": "Ping" } ] })");
