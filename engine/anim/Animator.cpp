@@ -41,8 +41,14 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
         .Field("updateMode", &Animator::updateMode);
 }
 
-bool Animator::GetBool(const std::string& name) const {
-    auto it = bools_.find(name);
+int Animator::StringToHash(const std::string& name) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (const unsigned char c : name) h = (h ^ c) * 16777619u;
+    return static_cast<int>(h);
+}
+
+bool Animator::GetBool(int id) const {
+    auto it = bools_.find(id);
     return it != bools_.end() && it->second;
 }
 
@@ -84,11 +90,19 @@ void Animator::Enter(const AnimatorState& s) {
     endReached_ = false;
 }
 
-void Animator::Awake() {
-    if (!current_.empty() || states.empty()) return;
+void Animator::EnterDefault() {
+    if (states.empty()) return;
     const std::string& first = defaultState.empty() ? states.front().name : defaultState;
-    if (!Play(first)) Enter(states.front());
+    if (!Play(first)) Play(states.front().name);
 }
+
+void Animator::OnEnable() {
+    // A state played before the first activation is kept.
+    if (restart_ || current_.empty()) EnterDefault();
+    restart_ = false;
+}
+
+void Animator::OnDisable() { restart_ = true; }
 
 void Animator::Update() {
     Advance(updateMode == AnimatorUpdateMode::Unscaled ? Time::unscaledDeltaTime() : Time::deltaTime());
@@ -178,7 +192,7 @@ bool Animator::TakeTransition() {
         if (!anyState && t.from != current_) continue;
         // From any state, only a trigger restarts the state already playing.
         if (anyState && t.to == current_ && t.trigger.empty()) continue;
-        if (!t.trigger.empty() && !triggers_.count(t.trigger)) continue;
+        if (!t.trigger.empty() && !triggers_.count(StringToHash(t.trigger))) continue;
         if (!t.boolName.empty() && GetBool(t.boolName) != t.boolValue) continue;
         if (t.atEnd && !endReached_) continue;
         if (t.trigger.empty() && t.boolName.empty() && !t.atEnd) continue;  // no condition: never
@@ -188,7 +202,7 @@ bool Animator::TakeTransition() {
                 Log::Errorf("Animator on '{}' has a transition to an unknown state '{}'", name(), t.to);
             continue;
         }
-        if (!t.trigger.empty()) triggers_.erase(t.trigger);
+        if (!t.trigger.empty()) ResetTrigger(t.trigger);
         Enter(*target);
         return true;
     }

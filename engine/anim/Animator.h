@@ -10,7 +10,8 @@
 // A transition needs all the conditions it names: its trigger set, its bool at `boolValue`,
 // and with `atEnd` the clip finished (a looping clip: a pass completed). "from" "*" (or empty)
 // is any state. A trigger stays set until a transition takes it or ResetTrigger. Unscaled
-// mode keeps playing while the game is paused with time scale 0.
+// mode keeps playing while the game is paused with time scale 0. Activating the object (or
+// enabling the animator) again restarts the default state.
 //
 // Clip events call, on this object, every behaviour whose type table lists the method
 // (TypeBuilder::Method); each event fires once as the playhead passes it, once per loop pass.
@@ -53,10 +54,16 @@ public:
 
     static void Describe(TypeBuilder<Animator>& t);
 
-    void SetTrigger(const std::string& name) { triggers_.insert(name); }
-    void ResetTrigger(const std::string& name) { triggers_.erase(name); }
-    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
-    bool GetBool(const std::string& name) const;
+    // Parameters by name or by the id StringToHash gives for the name, which scripts compute once.
+    static int StringToHash(const std::string& name);
+    void SetTrigger(const std::string& name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(int id) { triggers_.insert(id); }
+    void ResetTrigger(const std::string& name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(int id) { triggers_.erase(id); }
+    void SetBool(const std::string& name, bool value) { SetBool(StringToHash(name), value); }
+    void SetBool(int id, bool value) { bools_[id] = value; }
+    bool GetBool(const std::string& name) const { return GetBool(StringToHash(name)); }
+    bool GetBool(int id) const;
     // Starts a state from its beginning; false (with an error line) for an unknown name.
     bool Play(const std::string& state);
     const std::string& currentState() const { return current_; }
@@ -65,7 +72,9 @@ public:
     // A clip set by code rather than by name, e.g. one built in a test or tool.
     void SetClip(const std::string& state, AnimationClipPtr clip);
 
-    void Awake() override;
+    // Each activation starts over in the default state; parameters already set are kept.
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     // Moves the playhead by `dt` seconds (before the state's speed): events, transitions, pose.
     void Advance(float dt);
@@ -74,6 +83,7 @@ private:
     const AnimatorState* FindState(const std::string& name) const;
     AnimationClipPtr ClipOf(const AnimatorState& s);
     void Enter(const AnimatorState& s);
+    void EnterDefault();
     void Move(float dt);
     void FireEvents(float from, float to, bool includeFrom);
     void CallEvent(const AnimationClip& clip, const AnimEvent& e);
@@ -86,8 +96,9 @@ private:
     float time_ = 0;
     bool includeStart_ = false;  // events at time_ itself are still due
     bool endReached_ = false;
-    std::set<std::string> triggers_;
-    std::map<std::string, bool> bools_;
+    bool restart_ = false;  // disabled since the last state entry
+    std::set<int> triggers_;
+    std::map<int, bool> bools_;
     std::map<std::string, AnimationClipPtr> clips_;
     std::set<std::string> reported_;  // missing paths and methods, logged once each
 };

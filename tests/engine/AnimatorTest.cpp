@@ -219,6 +219,30 @@ TEST(Animator, TriggersAndBoolsMoveBetweenStates) {
     EXPECT_TRUE(r.anim->IsInState("Slam"));
 }
 
+TEST(Animator, AnOverlayShownAgainPlaysItsScareAgain) {
+    // The overlay is shown, told to scare by a trigger id, hidden at the end and shown again.
+    Rig r;
+    const auto idle = ClipFrom(R"({ "length": 1, "loop": true })");
+    const auto scare = ClipFrom(R"({ "length": 1, "events": [ { "time": 0.2, "method": "Ping" } ] })");
+    r.Make({{"Idle", "", 1}, {"Scare", "", 1}}, {{"Idle", "Scare", "Enable", "", true, false}}, {idle, scare});
+    const int enable = Animator::StringToHash("Enable");
+    EXPECT_EQ(enable, Animator::StringToHash("Enable"));
+    EXPECT_NE(enable, Animator::StringToHash("Disable"));
+    for (int shown = 1; shown <= 2; ++shown) {
+        SCOPED_TRACE(shown);
+        r.go->SetActive(true);
+        EXPECT_EQ(r.anim->currentState(), "Idle");
+        r.anim->SetTrigger(enable);
+        r.anim->Advance(0.1f);
+        EXPECT_EQ(r.anim->currentState(), "Scare");
+        r.anim->Advance(2.f);
+        EXPECT_EQ(r.sink->calls.size(), static_cast<size_t>(shown));
+        r.go->SetActive(false);
+    }
+    r.anim->SetBool(Animator::StringToHash("lit"), true);
+    EXPECT_TRUE(r.anim->GetBool("lit"));
+}
+
 TEST(Animator, ComesFromASceneFileWithItsStatesAndClips) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("tansy-anim-scene-" + std::to_string(::getpid()));
