@@ -51,11 +51,31 @@ struct FieldInfo {
     std::function<void(void* obj, const Json& in, LoadContext* ctx, const std::string& path)> read;
 };
 
+// What data (a clip event) passes to a method by name: nothing, or one int, float or string.
+struct MethodArg {
+    enum class Kind { None, Int, Float, String };
+    Kind kind = Kind::None;
+    int i = 0;
+    float f = 0;
+    std::string s;
+};
+
+struct MethodInfo {
+    std::string name;
+    std::function<void(void* obj, const MethodArg& arg)> call;
+};
+
 struct FieldTableData {
     std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
     const FieldInfo* Find(const std::string& name) const {
         for (const auto& f : fields)
             if (f.name == name) return &f;
+        return nullptr;
+    }
+    const MethodInfo* FindMethod(const std::string& name) const {
+        for (const auto& m : methods)
+            if (m.name == name) return &m;
         return nullptr;
     }
 };
@@ -82,7 +102,33 @@ public:
         return *this;
     }
 
-    // Takes the fields of a base class that has its own Describe.
+    // A method data can call by name: void() or void(int / float / std::string). A number
+    // argument converts to the parameter's number type; a missing one reads 0 or "".
+    template <typename C>
+    TypeBuilder& Method(const char* name, void (C::*fn)()) {
+        static_assert(std::is_base_of_v<C, T>, "the method must belong to the type or a base");
+        table_.methods.push_back({name, [fn](void* obj, const MethodArg&) { (static_cast<T*>(obj)->*fn)(); }});
+        return *this;
+    }
+    template <typename C, typename A>
+    TypeBuilder& Method(const char* name, void (C::*fn)(A)) {
+        static_assert(std::is_base_of_v<C, T>, "the method must belong to the type or a base");
+        using P = std::remove_cvref_t<A>;
+        static_assert(std::is_same_v<P, int> || std::is_same_v<P, float> || std::is_same_v<P, std::string>,
+                      "a method data calls takes nothing, an int, a float or a string");
+        table_.methods.push_back({name, [fn](void* obj, const MethodArg& a) {
+                                      T* t = static_cast<T*>(obj);
+                                      if constexpr (std::is_same_v<P, std::string>)
+                                          (t->*fn)(a.s);
+                                      else if (a.kind == MethodArg::Kind::Float)
+                                          (t->*fn)(static_cast<P>(a.f));
+                                      else
+                                          (t->*fn)(static_cast<P>(a.i));
+                                  }});
+        return *this;
+    }
+
+    // Takes the fields and methods of a base class that has its own Describe.
     template <typename B>
     TypeBuilder& Inherit();
 
@@ -123,6 +169,9 @@ TypeBuilder<T>& TypeBuilder<T>::Inherit() {
         };
         table_.fields.push_back(std::move(f));
     }
+    for (const MethodInfo& bm : FieldTable<B>().methods)
+        table_.methods.push_back(
+            {bm.name, [c = bm.call](void* obj, const MethodArg& a) { c(static_cast<B*>(static_cast<T*>(obj)), a); }});
     return *this;
 }
 
