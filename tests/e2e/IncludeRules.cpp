@@ -93,6 +93,38 @@ const IncludeRow* RowFor(const std::vector<IncludeRow>& rows, const std::string&
     return best;
 }
 
+std::string FindCycle(const std::vector<IncludeRow>& rows) {
+    // Row a reaches row b when a lists b's folder or one around it, or a folder b governs.
+    const auto reaches = [&rows](const IncludeRow& a, const IncludeRow& b) {
+        for (const auto& f : a.allowed)
+            if (Within(b.folder, f) || RowFor(rows, f) == &b) return true;
+        return false;
+    };
+    enum { kNew, kOnPath, kDone };
+    std::vector<int> mark(rows.size(), kNew);
+    std::vector<size_t> path;
+    std::string found;
+    std::function<void(size_t)> visit = [&](size_t i) {
+        mark[i] = kOnPath;
+        path.push_back(i);
+        for (size_t j = 0; j < rows.size() && found.empty(); ++j) {
+            if (j == i || !reaches(rows[i], rows[j])) continue;
+            if (mark[j] == kOnPath) {
+                for (auto k = std::find(path.begin(), path.end(), j); k != path.end(); ++k)
+                    found += rows[*k].folder + " -> ";
+                found += rows[j].folder;
+            } else if (mark[j] == kNew) {
+                visit(j);
+            }
+        }
+        path.pop_back();
+        mark[i] = kDone;
+    };
+    for (size_t i = 0; i < rows.size() && found.empty(); ++i)
+        if (mark[i] == kNew) visit(i);
+    return found;
+}
+
 std::vector<IncludeBreak> CheckIncludes(const std::vector<IncludeRow>& rows, const std::string& file,
                                         const std::string& text,
                                         const std::function<bool(const std::string&)>& exists) {

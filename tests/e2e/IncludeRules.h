@@ -29,6 +29,10 @@ std::vector<IncludeRow> ParseIncludeTable(const std::string& markdown, const std
 // The row covering a folder, or null.
 const IncludeRow* RowFor(const std::vector<IncludeRow>& rows, const std::string& folder);
 
+// A loop of rows that may include each other ("a -> b -> a"), empty when there is none: two
+// folders that include each other are one layer, and the table has to say which is below.
+std::string FindCycle(const std::vector<IncludeRow>& rows);
+
 // Checks the `#include "..."` lines of one file (path from the repository root). `exists` says
 // whether a root-relative path is a file: an include resolves against the including file's
 // folder, then the root, then the file's top folder, as the compiler searches.

@@ -22,9 +22,7 @@ TEST(IncludeRules, EverySourceFileKeepsTheArrowsOfTheArchitectureTable) {
     std::string error;
     const auto rows = test::ParseIncludeTable(doc.str(), kHeading, error);
     ASSERT_TRUE(error.empty()) << error;
-    const auto* engine = test::RowFor(rows, "engine/render");
-    ASSERT_NE(engine, nullptr);
-    for (const auto& a : engine->allowed) EXPECT_NE(a, "engine/ui") << "the renderer is below the UI";
+    EXPECT_EQ(test::FindCycle(rows), "") << "folders that include each other";
     for (const auto& b : test::CheckTree(rows, SourceRoot())) ADD_FAILURE() << b.Describe();
 }
 
@@ -67,6 +65,18 @@ TEST(IncludeRules, TheTableIsReadFromUnderItsHeadingOnly) {
     EXPECT_NE(error.find("no include table"), std::string::npos) << error;
     test::ParseIncludeTable("# Include arrows\n| Folder | May include |\n|---|---|\n| a | b | c |\n", kHeading, error);
     EXPECT_NE(error.find("two cells"), std::string::npos) << error;
+}
+
+TEST(IncludeRules, RowsThatIncludeEachOtherAreALoop) {
+    const auto rows = [](std::vector<test::IncludeRow> r) { return r; };
+    EXPECT_EQ(test::FindCycle(rows({{"a", {"b"}}, {"b", {"c"}}, {"c", {}}})), "");
+    EXPECT_EQ(test::FindCycle(rows({{"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}})), "a -> b -> c -> a");
+    EXPECT_EQ(test::FindCycle(rows({{"e/ui", {"e/render/gl"}}, {"e/render", {"e/ui"}}})), "e/ui -> e/render -> e/ui")
+        << "a listed folder without a row belongs to the row around it";
+    EXPECT_EQ(test::FindCycle(rows({{"e/ui", {"e/render"}}, {"e/render", {"e"}}})), "e/ui -> e/render -> e/ui")
+        << "a listed parent folder reaches every row inside it";
+    EXPECT_EQ(test::FindCycle(rows({{"g", {"g"}}, {"g/kit", {"e"}}, {"e", {}}})), "")
+        << "a folder's own subfolder rows are below it";
 }
 
 TEST(IncludeRules, IncludesAreJudgedByTheRowOfTheIncludingFile) {
