@@ -39,7 +39,7 @@ Boot::Boot(const Options& options) : options_(options) {
         std::fprintf(f, "[%s] %s\n", eng::LogLevelName(level), text.c_str());
         std::fflush(f);
     });
-    eng::Prefs::Open(eng::ResolveDataDir(options.dataDir));
+    eng::Prefs::Open(eng::ResolveDataDir(options.dataDir, kDataFolder));
     engine_ = std::make_unique<eng::Engine>();
     engine_->app().headless = options.headless;
     engine_->screen().width = options.width;
