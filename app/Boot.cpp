@@ -9,7 +9,9 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/UiAutomation.h"
+#include "game/core/Constant.h"
 #include "game/services/ads/AdNetworkSettings.h"
+#include "game/services/ads/AdsManager.h"
 #include "tools/Sandbox.h"
 
 namespace app {
@@ -37,12 +39,14 @@ Boot::Boot(const Options& options) : options_(options) {
         std::fprintf(f, "[%s] %s\n", eng::LogLevelName(level), text.c_str());
         std::fflush(f);
     });
-    eng::Prefs::Open(eng::ResolveDataDir(options.dataDir));
+    eng::Prefs::Open(eng::ResolveDataDir(options.dataDir, kDataFolder));
     engine_ = std::make_unique<eng::Engine>();
     engine_->app().headless = options.headless;
     engine_->screen().width = options.width;
     engine_->screen().height = options.height;
     eng::SceneFile::InstallSceneResolver();
+    // The ads kit stands apart from the game, so the game's build switch reaches it here.
+    Orbis::Ads::AdsManager::testMode = Constant::IS_TEST_MODE;
     tools::RegisterSandboxScene();  // the renderer's test room, `--scene Sandbox`
 }
 

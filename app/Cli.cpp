@@ -8,9 +8,9 @@
 #include "app/Boot.h"
 #include "app/Options.h"
 #include "app/PrefsCommand.h"
+#include "app/WalkCommand.h"
 #include "app/WindowRun.h"
 #include "tools/SceneLint.h"
-#include "tools/Walkthrough.h"
 
 namespace app {
 
@@ -19,8 +19,7 @@ int Main(int argc, char** argv) {
     if (!args.empty() && args[0] == "prefs") {
         return RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
     }
-    if (!args.empty() && args[0] == "walk")
-        return tools::RunWalk(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "walk") return RunWalk(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "lint") {
         const auto problems = tools::LintScenes(tools::ListScenes());
         for (const auto& p : problems) std::fprintf(stderr, "%s: %s\n", p.scene.c_str(), p.message.c_str());

@@ -5,6 +5,10 @@
 
 namespace app {
 
+// The game's name on the window and its folder under the user's data folder.
+inline constexpr const char* kGameTitle = "Tansy Horror";
+inline constexpr const char* kDataFolder = "tansy-horror";
+
 struct Options {
     bool headless = false;
     bool help = false;

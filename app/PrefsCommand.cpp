@@ -6,6 +6,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/Options.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/Prefs.h"
 
@@ -175,7 +176,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
 
         OpenedHere scope;
         if (dataDir || eng::Prefs::Current().InMemory()) {
-            const std::string dir = eng::ResolveDataDir(dataDir.value_or(""));
+            const std::string dir = eng::ResolveDataDir(dataDir.value_or(""), kDataFolder);
             eng::Prefs::Open(dir);
             scope.opened = true;
             if (eng::Prefs::Current().InMemory()) {

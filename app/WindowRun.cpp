@@ -10,6 +10,7 @@ namespace app {
 int RunWindow(const Options& options) {
     Boot boot(options);
     eng::WindowOptions w;
+    w.title = kGameTitle;
     w.width = options.width;
     w.height = options.height;
     w.fullScreen = options.fullscreen;

@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 

@@ -6,7 +6,7 @@ PKGS="build-essential cmake pkg-config git ca-certificates
 libsdl2-dev libepoxy-dev libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev
 libsqlite3-dev libstb-dev libfmt-dev fonts-dejavu-core
 libgtest-dev libgmock-dev googletest libbenchmark-dev
-xvfb xauth libgl1-mesa-dri ninja-build"
+xvfb xauth libgl1-mesa-dri ninja-build clang-format"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -109,7 +109,4 @@ private:
 // The bot's view of this game: chapter flow, win panel, player body, code display and keypad.
 WalkGame ChapterWalkGame();
 
-// `tansy walk SCENE [--data-dir DIR]`: plays the chapter; 0 when the win panel opens.
-int RunWalk(const std::vector<std::string>& args);
-
 }  // namespace tools

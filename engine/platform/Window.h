@@ -23,7 +23,7 @@ struct WindowOptions {
     bool fullScreen = false;  // desktop full screen at the display's size
     bool vsync = true;
     bool resizable = true;
-    std::string title = "Tansy Horror";
+    std::string title;
     long frames = -1;        // -1: until quit
     std::string screenshot;  // PNG of the last frame, when set
     bool paced = true;       // hold to Application::targetFrameRate (off for benchmarks)

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -21,9 +22,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenDrawList.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace eng {
 
@@ -283,13 +284,13 @@ bool Renderer::InitGL() {
     glBindVertexArray(g->uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, g->uiVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->uiIbo);
-    const GLsizei us = sizeof(UiVertex);
+    const GLsizei us = sizeof(ScreenVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, pos)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(ScreenVertex, pos)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(ScreenVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(ScreenVertex, color)));
     glBindVertexArray(0);
 
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -342,6 +343,7 @@ std::vector<MeshRenderer*> Renderer::CollectVisible(const Camera& camera, float 
 
 void Renderer::Render() {
     stats_ = {};
+    const ScreenDrawList* screenList = std::exchange(screenList_, nullptr);
     if (!gpu_) return;
     Gpu& g = *gpu_;
     ++g.frames;
@@ -571,9 +573,9 @@ void Renderer::Render() {
         glDepthMask(GL_TRUE);
     }
 
-    // The UI on top, in screen pixels.
-    if (UiSystem* ui = UiSystem::TryGet()) {
-        const UiDrawList& list = ui->DrawList();
+    // The screen list (the UI) on top, in screen pixels.
+    if (screenList) {
+        const ScreenDrawList& list = *screenList;
         if (!list.cmds.empty() && !list.indices.empty()) {
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_CULL_FACE);
@@ -584,12 +586,12 @@ void Renderer::Render() {
             glUniform1i(g.ui.Loc("u_tex"), 0);
             glBindVertexArray(g.uiVao);
             glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ScreenVertex)),
                          list.vertices.data(), GL_STREAM_DRAW);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.uiIbo);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
                          list.indices.data(), GL_STREAM_DRAW);
-            for (const UiDrawCmd& c : list.cmds) {
+            for (const ScreenDrawCmd& c : list.cmds) {
                 if (!c.indexCount || c.firstIndex + c.indexCount > list.indices.size()) continue;
                 if (c.clipRect.z < 0) {
                     glDisable(GL_SCISSOR_TEST);

@@ -1,7 +1,7 @@
 #pragma once
 // Draws each frame in the render phase: the scene from the main camera (opaque meshes front
 // to back, the background, then transparent meshes, sprites, lines and particles back to
-// front), then the UI draw list on top. The platform layer makes the GL context, calls
+// front), then the screen draw list handed in this frame on top. The platform layer makes the GL context, calls
 // InitGL once it is current and ShutdownGL before it goes. Without a context (headless runs)
 // Render does nothing.
 #include <cstdint>
@@ -14,6 +14,7 @@ namespace eng {
 
 class Camera;
 class MeshRenderer;
+struct ScreenDrawList;
 
 struct RenderStats {
     int drawCalls = 0;
@@ -40,6 +41,10 @@ public:
     void Render() override;
     int Order() const override { return kOrder; }
 
+    // The 2D batch to draw over the scene this frame (the UI hands its list in from its own
+    // render hook). The next Render reads and forgets it, so the list need only live until then.
+    void SubmitScreenList(const ScreenDrawList& list) { screenList_ = &list; }
+
     // The frame drawn last (the back buffer before the swap), rows top first, RGBA8.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
     const RenderStats& stats() const { return stats_; }
@@ -51,6 +56,7 @@ private:
     struct Gpu;
     std::unique_ptr<Gpu> gpu_;
     RenderStats stats_;
+    const ScreenDrawList* screenList_ = nullptr;
 };
 
 }  // namespace eng

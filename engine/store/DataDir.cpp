@@ -14,8 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kAppFolder = "tansy-horror";
-
 std::string EnvOrEmpty(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
@@ -32,21 +30,21 @@ std::string HomeDir() {
     return {};
 }
 
-// "<base>/tansy-horror/" with exactly one separator at each joint.
-std::string Under(const fs::path& base) { return (base / kAppFolder / "").string(); }
+// "<base>/<appFolder>/" with exactly one separator at each joint.
+std::string Under(const fs::path& base, const std::string& appFolder) { return (base / appFolder / "").string(); }
 
 }  // namespace
 
-std::string ResolveDataDir(const std::string& overrideDir) {
+std::string ResolveDataDir(const std::string& overrideDir, const std::string& appFolder) {
     if (!overrideDir.empty()) return overrideDir;
     const std::string xdg = EnvOrEmpty("XDG_DATA_HOME");
-    if (!xdg.empty() && fs::path(xdg).is_absolute()) return Under(xdg);
+    if (!xdg.empty() && fs::path(xdg).is_absolute()) return Under(xdg, appFolder);
     const std::string home = HomeDir();
     if (home.empty()) {
-        Log::Warning("data dir: no home folder known; using ./tansy-horror/");
-        return Under(".");
+        Log::Warningf("data dir: no home folder known; using ./{}/", appFolder);
+        return Under(".", appFolder);
     }
-    return Under(fs::path(home) / ".local" / "share");
+    return Under(fs::path(home) / ".local" / "share", appFolder);
 }
 
 }  // namespace eng

@@ -5,9 +5,9 @@
 namespace eng {
 
 // overrideDir when it is not empty (returned as given); otherwise
-// $XDG_DATA_HOME/tansy-horror/ when XDG_DATA_HOME is an absolute path (a relative one is
-// ignored, as the XDG rules ask); otherwise $HOME/.local/share/tansy-horror/, taking the
+// $XDG_DATA_HOME/<appFolder>/ when XDG_DATA_HOME is an absolute path (a relative one is
+// ignored, as the XDG rules ask); otherwise $HOME/.local/share/<appFolder>/, taking the
 // home folder from the user database when HOME is unset or empty. Nothing is created.
-std::string ResolveDataDir(const std::string& overrideDir);
+std::string ResolveDataDir(const std::string& overrideDir, const std::string& appFolder);
 
 }  // namespace eng

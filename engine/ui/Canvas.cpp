@@ -7,7 +7,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 

@@ -1,14 +1,17 @@
 #include "engine/ui/DesktopControls.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 namespace {
@@ -28,9 +31,77 @@ Vec2 Stick(float x, float y, float dead) {
     return v / len * scaled;
 }
 
+// Names in enum order, so a name's index is its value.
+const char* const kKeyNames[] = {
+    "A",         "B",    "C",     "D",    "E",    "F",         "G",        "H",       "I",     "J",
+    "K",         "L",    "M",     "N",    "O",    "P",         "Q",        "R",       "S",     "T",
+    "U",         "V",    "W",     "X",    "Y",    "Z",         "Num0",     "Num1",    "Num2",  "Num3",
+    "Num4",      "Num5", "Num6",  "Num7", "Num8", "Num9",      "Space",    "Escape",  "Enter", "Tab",
+    "Backspace", "Left", "Right", "Up",   "Down", "LeftShift", "LeftCtrl", "LeftAlt", "F1",    "F2",
+    "F3",        "F4",   "F5",    "F6",   "F7",   "F8",        "F9",       "F10",     "F11",   "F12"};
+const char* const kMouseNames[] = {"Left", "Right", "Middle"};
+const char* const kPadButtonNames[] = {"South", "East",  "West",         "North",
+                                       "Back",  "Start", "LeftShoulder", "RightShoulder"};
+const char* const kPadAxisNames[] = {"LeftX", "LeftY", "RightX", "RightY", "TriggerLeft", "TriggerRight"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
+static_assert(std::size(kMouseNames) == static_cast<size_t>(MouseButton::Count));
+static_assert(std::size(kPadButtonNames) == static_cast<size_t>(GamepadButton::Count));
+static_assert(std::size(kPadAxisNames) == static_cast<size_t>(GamepadAxis::Count));
+
+enum class Device { None, Key, Mouse, PadButton, PadAxis };
+struct DeviceInput {
+    Device device = Device::None;
+    size_t index = 0;
+};
+
+template <size_t N>
+bool Find(const char* const (&names)[N], const std::string& name, size_t& index) {
+    for (size_t i = 0; i < N; ++i) {
+        if (name != names[i]) continue;
+        index = i;
+        return true;
+    }
+    return false;
+}
+
+DeviceInput ParseInput(const std::string& name) {
+    const auto dot = name.find('.');
+    if (dot == std::string::npos) return {};
+    const std::string device = name.substr(0, dot), which = name.substr(dot + 1);
+    DeviceInput in;
+    if (device == "Key" && Find(kKeyNames, which, in.index)) in.device = Device::Key;
+    if (device == "Mouse" && Find(kMouseNames, which, in.index)) in.device = Device::Mouse;
+    if (device == "Pad" && Find(kPadButtonNames, which, in.index)) in.device = Device::PadButton;
+    if (device == "Pad" && Find(kPadAxisNames, which, in.index)) in.device = Device::PadAxis;
+    return in;
+}
+
+bool Down(const InputState& s, const DeviceInput& in, const DesktopSettings& cfg) {
+    switch (in.device) {
+        case Device::Key:
+            return s.keys[in.index];
+        case Device::Mouse:
+            return s.mouseCaptured && s.mouse[in.index];  // a free mouse clicks the UI
+        case Device::PadButton:
+            return s.hasGamepad && s.pad[in.index];
+        case Device::PadAxis:
+            return Axis(s, static_cast<GamepadAxis>(in.index)) > cfg.triggerThreshold;
+        case Device::None:
+            break;
+    }
+    return false;
+}
+
 }  // namespace
 
-DesktopIntent MapDesktopInput(const InputState& s, float dt, const DesktopSettings& cfg) {
+void DesktopBinding::Describe(TypeBuilder<DesktopBinding>& t) {
+    t.Field("button", &DesktopBinding::button).Field("inputs", &DesktopBinding::inputs);
+}
+
+bool IsDesktopInputName(const std::string& name) { return ParseInput(name).device != Device::None; }
+
+DesktopIntent MapDesktopInput(const InputState& s, float dt, const DesktopSettings& cfg,
+                              const std::vector<DesktopBinding>& bindings) {
     DesktopIntent out;
     Vec2 move{0, 0};
     if (Held(s, Key::W) || Held(s, Key::Up)) move.y += 1;
@@ -46,12 +117,12 @@ DesktopIntent MapDesktopInput(const InputState& s, float dt, const DesktopSettin
     out.look +=
         Stick(Axis(s, GamepadAxis::RightX), Axis(s, GamepadAxis::RightY), cfg.stickDeadZone) * cfg.padLookSpeed * dt;
 
-    const bool left = s.mouse[static_cast<size_t>(MouseButton::Left)];
-    const bool right = s.mouse[static_cast<size_t>(MouseButton::Right)];
-    out.blueHand = (s.mouseCaptured && left) || Axis(s, GamepadAxis::TriggerLeft) > cfg.triggerThreshold;
-    out.rightHand = (s.mouseCaptured && right) || Axis(s, GamepadAxis::TriggerRight) > cfg.triggerThreshold;
-    out.jump = Held(s, Key::Space) || (s.hasGamepad && s.pad[static_cast<size_t>(GamepadButton::South)]);
-    out.crouch = Held(s, Key::C);
+    out.held.reserve(bindings.size());
+    for (const DesktopBinding& b : bindings) {
+        bool down = false;
+        for (const std::string& name : b.inputs) down = down || Down(s, ParseInput(name), cfg);
+        out.held.push_back(down);
+    }
     out.back = Pressed(s, Key::Escape);
     return out;
 }
@@ -59,16 +130,18 @@ DesktopIntent MapDesktopInput(const InputState& s, float dt, const DesktopSettin
 void DesktopControls::Describe(TypeBuilder<DesktopControls>& t) {
     t.Field("joystick", &DesktopControls::joystick)
         .Field("dragArea", &DesktopControls::dragArea)
-        .Field("blueHandButton", &DesktopControls::blueHandButton)
-        .Field("rightHandButton", &DesktopControls::rightHandButton)
-        .Field("jumpButton", &DesktopControls::jumpButton)
-        .Field("crouchButton", &DesktopControls::crouchButton)
+        .Field("bindings", &DesktopControls::bindings)
         .Field("lookSensitivity", &DesktopControls::lookSensitivity)
         .Field("padLookSpeed", &DesktopControls::padLookSpeed)
         .Field("lookEndDelay", &DesktopControls::lookEndDelay);
 }
 
 void DesktopControls::OnEnable() {
+    for (const DesktopBinding& b : bindings)
+        for (const std::string& name : b.inputs)
+            if (!IsDesktopInputName(name))
+                Log::Errorf("DesktopControls on '{}': unknown input '{}' (Key.*, Mouse.*, Pad.*) is ignored",
+                            gameObject().name(), name);
     EventSystem::Get().afterInput.Add([this] { Apply(eng::Input::State(), Time::unscaledDeltaTime()); }, this);
 }
 
@@ -77,16 +150,24 @@ void DesktopControls::OnDisable() {
     ReleaseAll();
 }
 
+namespace {
+
+Vec2 CenterOf(Button* b) {
+    auto* rt = b ? b->GetComponent<RectTransform>() : nullptr;
+    return rt ? rt->screenCenter() : Vec2(0, 0);
+}
+
+}  // namespace
+
 void DesktopControls::ReleaseAll() {
     UiSystem* ui = UiSystem::TryGet();
     if (!ui) return;
     EventSystem& es = ui->events();
-    Button* buttons[4] = {blueHandButton.Get(), rightHandButton.Get(), jumpButton.Get(), crouchButton.Get()};
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < held_.size(); ++i) {
         if (!held_[i]) continue;
         held_[i] = false;
-        auto* rt = buttons[i] ? buttons[i]->GetComponent<RectTransform>() : nullptr;
-        es.PointerUp(kFirstButtonPointer - i, rt ? rt->screenCenter() : Vec2(0, 0));
+        es.PointerUp(kFirstButtonPointer - static_cast<int>(i),
+                     CenterOf(i < bindings.size() ? bindings[i].button.Get() : nullptr));
     }
     if (looking_) es.EndInjectedDrag(kLookPointer);
     looking_ = false;
@@ -98,9 +179,18 @@ void DesktopControls::Apply(InputState& state, float dt) {
     DesktopSettings cfg;
     cfg.lookSensitivity = lookSensitivity;
     cfg.padLookSpeed = padLookSpeed;
-    DesktopIntent in = MapDesktopInput(state, dt, cfg);
 
     const auto left = static_cast<size_t>(MouseButton::Left);
+    if (swallowLeft_ && !state.mouse[left]) swallowLeft_ = false;
+    DesktopIntent in;
+    if (swallowLeft_) {
+        InputState seen = state;
+        seen.mouse[left] = false;
+        in = MapDesktopInput(seen, dt, cfg, bindings);
+    } else {
+        in = MapDesktopInput(state, dt, cfg, bindings);
+    }
+
     if (in.back) {
         state.mouseCaptured = false;
         onBack.Invoke();
@@ -112,13 +202,6 @@ void DesktopControls::Apply(InputState& state, float dt) {
             state.mouseCaptured = true;
             swallowLeft_ = true;
         }
-    }
-    if (swallowLeft_) {
-        if (!state.mouse[left])
-            swallowLeft_ = false;
-        else
-            in.blueHand =
-                state.hasGamepad && state.axes[static_cast<size_t>(GamepadAxis::TriggerLeft)] > cfg.triggerThreshold;
     }
 
     if (joystick) {
@@ -140,18 +223,19 @@ void DesktopControls::Apply(InputState& state, float dt) {
         }
     }
 
-    Button* buttons[4] = {blueHandButton.Get(), rightHandButton.Get(), jumpButton.Get(), crouchButton.Get()};
-    const bool want[4] = {in.blueHand, in.rightHand, in.jump, in.crouch};
-    for (int i = 0; i < 4; ++i) {
-        Button* b = buttons[i];
-        auto* rt = b ? b->GetComponent<RectTransform>() : nullptr;
-        const Vec2 at = rt ? rt->screenCenter() : Vec2(0, 0);
-        if (want[i] && !held_[i] && b && b->isActiveAndEnabled()) {
+    // A binding removed while held lets its pointer go.
+    for (size_t i = bindings.size(); i < held_.size(); ++i)
+        if (held_[i]) es.PointerUp(kFirstButtonPointer - static_cast<int>(i), Vec2(0, 0));
+    held_.resize(bindings.size(), false);
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        Button* b = bindings[i].button.Get();
+        const int pointer = kFirstButtonPointer - static_cast<int>(i);
+        if (in.held[i] && !held_[i] && b && b->isActiveAndEnabled()) {
             held_[i] = true;
-            es.PointerDown(kFirstButtonPointer - i, at);
-        } else if (!want[i] && held_[i]) {
+            es.PointerDown(pointer, CenterOf(b));
+        } else if (!in.held[i] && held_[i]) {
             held_[i] = false;
-            es.PointerUp(kFirstButtonPointer - i, at);
+            es.PointerUp(pointer, CenterOf(b));
         }
     }
 }

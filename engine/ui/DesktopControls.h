@@ -1,9 +1,12 @@
 #pragma once
 // Plays the touch controls with a keyboard, mouse or gamepad: WASD / arrows and the left
 // stick steer the on-screen joystick; mouse motion (while captured) and the right stick
-// become drags on the look area; the mouse buttons and triggers hold the hand buttons, Space
-// and South jump, C crouches. Esc lets the mouse go and raises onBack; a click on the game
-// view (not on a control) captures it again.
+// become drags on the look area; each binding holds its on-screen button while any of its
+// inputs is down (the game lists them with the controls). Esc lets the mouse go and raises
+// onBack; a click on the game view (not on a control) captures it again.
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Input.h"
@@ -22,31 +25,38 @@ struct DesktopSettings {
     float triggerThreshold = 0.5f;
 };
 
+// One on-screen button and the device inputs that hold it, named "Key.Space", "Key.C",
+// "Mouse.Left" (counts only while the mouse is captured), "Pad.South" (a gamepad button) or
+// "Pad.TriggerLeft" (a gamepad axis past the trigger threshold).
+struct DesktopBinding {
+    Ref<Button> button;
+    std::vector<std::string> inputs;
+    static void Describe(TypeBuilder<DesktopBinding>& t);
+};
+
+// True when `name` is an input a binding can hold its button with.
+bool IsDesktopInputName(const std::string& name);
+
 // What the devices ask for this frame.
 struct DesktopIntent {
-    Vec2 move{0, 0};  // joystick value, y up, length <= 1
-    Vec2 look{0, 0};  // drag delta, screen pixels (y down)
-    bool blueHand = false;
-    bool rightHand = false;
-    bool jump = false;
-    bool crouch = false;
-    bool back = false;  // Esc went down this frame
+    Vec2 move{0, 0};         // joystick value, y up, length <= 1
+    Vec2 look{0, 0};         // drag delta, screen pixels (y down)
+    std::vector<bool> held;  // one per binding
+    bool back = false;       // Esc went down this frame
     bool operator==(const DesktopIntent&) const = default;
 };
 
-DesktopIntent MapDesktopInput(const InputState& state, float dt, const DesktopSettings& settings);
+DesktopIntent MapDesktopInput(const InputState& state, float dt, const DesktopSettings& settings,
+                              const std::vector<DesktopBinding>& bindings = {});
 
 class DesktopControls : public Behaviour {
 public:
     static constexpr int kLookPointer = -10;
-    static constexpr int kFirstButtonPointer = -11;  // -11 .. -14, one per button
+    static constexpr int kFirstButtonPointer = -11;  // then one down per binding
 
     Ref<Joystick> joystick;
     Ref<GameObject> dragArea;
-    Ref<Button> blueHandButton;
-    Ref<Button> rightHandButton;
-    Ref<Button> jumpButton;
-    Ref<Button> crouchButton;
+    std::vector<DesktopBinding> bindings;
     float lookSensitivity = 1;
     float padLookSpeed = 900;
     float lookEndDelay = 0.1f;  // seconds without motion that end a look drag
@@ -63,10 +73,10 @@ public:
 
 private:
     void ReleaseAll();
-    bool held_[4] = {false, false, false, false};
+    std::vector<bool> held_;
     bool looking_ = false;
     float idle_ = 0;
-    bool swallowLeft_ = false;  // the click that captured the mouse is not a hand press
+    bool swallowLeft_ = false;  // the click that captured the mouse presses no button
 };
 
 }  // namespace eng

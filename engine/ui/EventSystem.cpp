@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 namespace {

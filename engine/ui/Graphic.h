@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/data/Json.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/ScreenDrawList.h"
 
 namespace eng {
 
@@ -25,7 +25,7 @@ public:
     Color DrawColor() const;
 
     // Writes this graphic's triangles. `clip` is the scissor of the masks above it.
-    virtual void Populate(UiDrawList& list, const Vec4& clip) = 0;
+    virtual void Populate(ScreenDrawList& list, const Vec4& clip) = 0;
 
     void Awake() override;
     void OnDestroy() override;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 
-UiVertex At(const Rect& r, const Vec4& uv, Color c, Vec2 p) {
+ScreenVertex At(const Rect& r, const Vec4& uv, Color c, Vec2 p) {
     const float fx = r.width > 0 ? (p.x - r.x) / r.width : 0;
     const float fy = r.height > 0 ? (p.y - r.y) / r.height : 0;
     return {p, {uv.x + (uv.z - uv.x) * fx, uv.y + (uv.w - uv.y) * fy}, c};
@@ -22,7 +22,7 @@ UiVertex At(const Rect& r, const Vec4& uv, Color c, Vec2 p) {
 }  // namespace
 
 void BuildImageMesh(const Rect& r, const Vec4& uv, Color color, FillMethod method, float amount, FillOrigin origin,
-                    bool clockwise, std::vector<UiVertex>& verts, std::vector<uint32_t>& indices) {
+                    bool clockwise, std::vector<ScreenVertex>& verts, std::vector<uint32_t>& indices) {
     verts.clear();
     indices.clear();
     if (r.width <= 0 || r.height <= 0) return;
@@ -88,9 +88,9 @@ const Sprite* Image::ActiveSprite() {
     return s;
 }
 
-void Image::Populate(UiDrawList& list, const Vec4& clip) {
+void Image::Populate(ScreenDrawList& list, const Vec4& clip) {
     const Sprite* s = ActiveSprite();
-    static thread_local std::vector<UiVertex> verts;
+    static thread_local std::vector<ScreenVertex> verts;
     static thread_local std::vector<uint32_t> indices;
     BuildImageMesh(rectTransform()->screenRect(), s ? s->uvRect : Vec4(0, 0, 1, 1), DrawColor(), fillMethod, fillAmount,
                    fillOrigin, fillClockwise, verts, indices);

@@ -26,7 +26,7 @@ public:
 
     // The sprite drawn: `sprite`, else the library's entry for spriteName, else none.
     const Sprite* ActiveSprite();
-    void Populate(UiDrawList& list, const Vec4& clip) override;
+    void Populate(ScreenDrawList& list, const Vec4& clip) override;
 
 private:
     bool warnedMissing_ = false;
@@ -35,6 +35,6 @@ private:
 // The triangles of an image in `rect` (pixels, y down): two for a plain or horizontal fill, a
 // fan from the centre for a radial one (none at all when nothing is filled).
 void BuildImageMesh(const Rect& rect, const Vec4& uv, Color color, FillMethod method, float amount, FillOrigin origin,
-                    bool clockwise, std::vector<UiVertex>& verts, std::vector<uint32_t>& indices);
+                    bool clockwise, std::vector<ScreenVertex>& verts, std::vector<uint32_t>& indices);
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 namespace {

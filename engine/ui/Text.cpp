@@ -49,7 +49,7 @@ const TextLayoutResult& Text::CurrentLayout() {
     return layout_;
 }
 
-void Text::Populate(UiDrawList& list, const Vec4& clip) {
+void Text::Populate(ScreenDrawList& list, const Vec4& clip) {
     if (text.empty()) return;
     const TextLayoutResult& lay = CurrentLayout();
     const Vec2 origin = rectTransform()->screenRect().min();

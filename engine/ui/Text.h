@@ -25,7 +25,7 @@ public:
 
     static void Describe(TypeBuilder<Text>& t);
 
-    void Populate(UiDrawList& list, const Vec4& clip) override;
+    void Populate(ScreenDrawList& list, const Vec4& clip) override;
     // The layout for the current rect and settings (recomputed only when they change).
     const TextLayoutResult& CurrentLayout();
 

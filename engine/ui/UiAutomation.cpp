@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 namespace {

@@ -1,11 +1,13 @@
+#include "engine/ui/UiSystem.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace eng {
 
@@ -73,6 +75,7 @@ void UiSystem::Input() {
 void UiSystem::Render() {
     Layout();
     BuildDrawList();
+    if (Renderer* r = Renderer::TryGet()) r->SubmitScreenList(drawList_);
 }
 
 }  // namespace eng

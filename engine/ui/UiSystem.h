@@ -1,4 +1,58 @@
 #pragma once
-// UiSystem is declared with the draw list it builds, the renderer's whole contract in one
-// header; this name is here for code that only wants the system.
-#include "engine/ui/UiDrawList.h"
+// The UI's frame work and the screen draw list it hands the renderer. UiSystem rebuilds the
+// list in its Render hook, which runs before the renderer's as long as the renderer's Order()
+// is above UiSystem::kOrder.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/ScreenDrawList.h"
+
+namespace eng {
+
+class Canvas;
+class EventSystem;
+
+// The UI's frame work: lays out and draws every active canvas and runs the event system.
+// Created on first use; Canvas components register themselves with it.
+class UiSystem final : public Subsystem {
+public:
+    static constexpr int kOrder = -100;
+
+    UiSystem();
+    ~UiSystem() override;
+    static UiSystem& Get();
+    static UiSystem* TryGet();  // null when none was made (teardown paths)
+
+    const ScreenDrawList& DrawList() const { return drawList_; }
+    EventSystem& events() { return *events_; }
+
+    // Lays out every active canvas now (the frame does it before input and before drawing;
+    // call it after moving UI between frames when rects are needed at once).
+    void Layout();
+    // Rebuilds the draw list (Render does this every frame).
+    void BuildDrawList();
+    // Active canvases in drawing order: sort order, then the order they were enabled in.
+    std::vector<Canvas*> SortedCanvases() const;
+
+    void Input() override;
+    void Render() override;
+    int Order() const override { return kOrder; }
+
+    // For Canvas.
+    void Register(Canvas* c);
+    void Unregister(Canvas* c);
+
+private:
+    struct Entry {
+        Canvas* canvas;
+        uint64_t seq;
+    };
+    std::vector<Entry> canvases_;
+    uint64_t nextSeq_ = 0;
+    ScreenDrawList drawList_;
+    std::unique_ptr<EventSystem> events_;
+};
+
+}  // namespace eng

@@ -351,7 +351,7 @@ TEST_P(DataDirTest, Resolves) {
     const auto& c = GetParam();
     ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
     ScopedEnv home("HOME", c.home);
-    EXPECT_EQ(eng::ResolveDataDir(c.overrideDir), c.expected);
+    EXPECT_EQ(eng::ResolveDataDir(c.overrideDir, "tansy-horror"), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DataDirFallbackTest, NoHomeVariableUsesTheUserDatabase) {
     ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
     ScopedEnv home("HOME", std::nullopt);
-    const std::string resolved = eng::ResolveDataDir("");
+    const std::string resolved = eng::ResolveDataDir("", "tansy-horror");
     EXPECT_TRUE(fs::path(resolved).is_absolute()) << resolved;
     const std::string tail = "/.local/share/tansy-horror/";
     const bool endsWithTail =

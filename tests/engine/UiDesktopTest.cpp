@@ -19,6 +19,19 @@ void Axis(InputState& s, GamepadAxis a, float v) {
     s.axes[static_cast<size_t>(a)] = v;
 }
 
+// The game's desktop layout, in binding order: blue hand, right hand, jump, crouch.
+enum { kBlue, kRight, kJump, kCrouch, kBindings };
+std::vector<eng::DesktopBinding> GameBindings(eng::Button* const* buttons = nullptr) {
+    const std::vector<std::vector<std::string>> inputs = {
+        {"Mouse.Left", "Pad.TriggerLeft"}, {"Mouse.Right", "Pad.TriggerRight"}, {"Key.Space", "Pad.South"}, {"Key.C"}};
+    std::vector<eng::DesktopBinding> out(inputs.size());
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        out[i].inputs = inputs[i];
+        if (buttons) out[i].button = eng::Ref<eng::Button>(buttons[i]);
+    }
+    return out;
+}
+
 struct MapCase {
     const char* name;
     std::function<void(InputState&)> setup;
@@ -26,20 +39,29 @@ struct MapCase {
 };
 void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
-DesktopIntent Move(float x, float y) {
+DesktopIntent Idle() {
     DesktopIntent d;
+    d.held.assign(kBindings, false);
+    return d;
+}
+DesktopIntent Move(float x, float y) {
+    DesktopIntent d = Idle();
     d.move = {x, y};
     return d;
 }
 DesktopIntent Look(float x, float y) {
-    DesktopIntent d;
+    DesktopIntent d = Idle();
     d.look = {x, y};
     return d;
 }
-template <typename F>
-DesktopIntent With(F f) {
-    DesktopIntent d;
-    f(d);
+DesktopIntent Holds(std::initializer_list<int> bindings) {
+    DesktopIntent d = Idle();
+    for (int i : bindings) d.held[static_cast<size_t>(i)] = true;
+    return d;
+}
+DesktopIntent Back() {
+    DesktopIntent d = Idle();
+    d.back = true;
     return d;
 }
 
@@ -49,16 +71,13 @@ TEST_P(DesktopMapTable, Maps) {
     InputState s;
     GetParam().setup(s);
     eng::DesktopSettings cfg;  // sensitivity 1, 900 px/s, dead zone 0.2, triggers at 0.5
-    const DesktopIntent got = eng::MapDesktopInput(s, 0.1f, cfg);
+    const DesktopIntent got = eng::MapDesktopInput(s, 0.1f, cfg, GameBindings());
     const DesktopIntent& want = GetParam().expected;
     EXPECT_NEAR(got.move.x, want.move.x, 1e-4f);
     EXPECT_NEAR(got.move.y, want.move.y, 1e-4f);
     EXPECT_NEAR(got.look.x, want.look.x, 1e-3f);
     EXPECT_NEAR(got.look.y, want.look.y, 1e-3f);
-    EXPECT_EQ(got.blueHand, want.blueHand);
-    EXPECT_EQ(got.rightHand, want.rightHand);
-    EXPECT_EQ(got.jump, want.jump);
-    EXPECT_EQ(got.crouch, want.crouch);
+    EXPECT_EQ(got.held, want.held);
     EXPECT_EQ(got.back, want.back);
 }
 
@@ -67,49 +86,124 @@ constexpr float kDiag = 0.70710678f;
 INSTANTIATE_TEST_SUITE_P(
     Desktop, DesktopMapTable,
     ::testing::Values(
-        MapCase{"Nothing", [](InputState&) {}, DesktopIntent{}},
+        MapCase{"Nothing", [](InputState&) {}, Idle()},
         MapCase{"W", [](InputState& s) { Press(s, Key::W); }, Move(0, 1)},
         MapCase{"ArrowLeft", [](InputState& s) { Press(s, Key::Left); }, Move(-1, 0)},
-        MapCase{"DiagonalIsNormalised", [](InputState& s) { Press(s, Key::W); Press(s, Key::D); }, Move(kDiag, kDiag)},
-        MapCase{"OppositeKeysCancel", [](InputState& s) { Press(s, Key::W); Press(s, Key::S); }, Move(0, 0)},
-        MapCase{"KeyAndArrowSameWayCountOnce", [](InputState& s) { Press(s, Key::A); Press(s, Key::Left); }, Move(-1, 0)},
+        MapCase{"DiagonalIsNormalised",
+                [](InputState& s) {
+                    Press(s, Key::W);
+                    Press(s, Key::D);
+                },
+                Move(kDiag, kDiag)},
+        MapCase{"OppositeKeysCancel",
+                [](InputState& s) {
+                    Press(s, Key::W);
+                    Press(s, Key::S);
+                },
+                Move(0, 0)},
+        MapCase{"KeyAndArrowSameWayCountOnce",
+                [](InputState& s) {
+                    Press(s, Key::A);
+                    Press(s, Key::Left);
+                },
+                Move(-1, 0)},
         MapCase{"LeftStickUpIsForward", [](InputState& s) { Axis(s, GamepadAxis::LeftY, -1); }, Move(0, 1)},
         MapCase{"LeftStickDeadZone", [](InputState& s) { Axis(s, GamepadAxis::LeftX, 0.15f); }, Move(0, 0)},
-        MapCase{"LeftStickRescaledPastDeadZone", [](InputState& s) { Axis(s, GamepadAxis::LeftX, 0.6f); }, Move(0.5f, 0)},
+        MapCase{"LeftStickRescaledPastDeadZone", [](InputState& s) { Axis(s, GamepadAxis::LeftX, 0.6f); },
+                Move(0.5f, 0)},
         MapCase{"StickPlusKeyStaysWithinOne",
-                [](InputState& s) { Press(s, Key::D); Axis(s, GamepadAxis::LeftX, 1); Axis(s, GamepadAxis::LeftY, -1); },
+                [](InputState& s) {
+                    Press(s, Key::D);
+                    Axis(s, GamepadAxis::LeftX, 1);
+                    Axis(s, GamepadAxis::LeftY, -1);
+                },
                 // (1,0) + (0.707,0.707) normalised
                 Move(0.92387953f, 0.38268343f)},
         MapCase{"CapturedMouseLooks",
-                [](InputState& s) { s.mouseCaptured = true; s.mouseDelta = {12, -5}; }, Look(12, -5)},
-        MapCase{"FreeMouseDoesNotLook", [](InputState& s) { s.mouseDelta = {12, -5}; }, DesktopIntent{}},
+                [](InputState& s) {
+                    s.mouseCaptured = true;
+                    s.mouseDelta = {12, -5};
+                },
+                Look(12, -5)},
+        MapCase{"FreeMouseDoesNotLook",
+                [](InputState& s) {
+                    s.mouseDelta = {12, -5};
+                },
+                Idle()},
         MapCase{"RightStickLooksAtSpeedTimesDt", [](InputState& s) { Axis(s, GamepadAxis::RightX, 1); }, Look(90, 0)},
         MapCase{"RightStickDownLooksDown", [](InputState& s) { Axis(s, GamepadAxis::RightY, 1); }, Look(0, 90)},
         MapCase{"CapturedLeftButtonIsBlueHand",
-                [](InputState& s) { s.mouseCaptured = true; s.mouse[0] = true; },
-                With([](DesktopIntent& d) { d.blueHand = true; })},
+                [](InputState& s) {
+                    s.mouseCaptured = true;
+                    s.mouse[0] = true;
+                },
+                Holds({kBlue})},
         MapCase{"CapturedRightButtonIsRightHand",
-                [](InputState& s) { s.mouseCaptured = true; s.mouse[1] = true; },
-                With([](DesktopIntent& d) { d.rightHand = true; })},
-        MapCase{"FreeMouseButtonsAreUiClicks", [](InputState& s) { s.mouse[0] = true; s.mouse[1] = true; }, DesktopIntent{}},
+                [](InputState& s) {
+                    s.mouseCaptured = true;
+                    s.mouse[1] = true;
+                },
+                Holds({kRight})},
+        MapCase{"FreeMouseButtonsAreUiClicks",
+                [](InputState& s) {
+                    s.mouse[0] = true;
+                    s.mouse[1] = true;
+                },
+                Idle()},
         MapCase{"TriggersHoldHands",
-                [](InputState& s) { Axis(s, GamepadAxis::TriggerLeft, 0.9f); Axis(s, GamepadAxis::TriggerRight, 0.6f); },
-                With([](DesktopIntent& d) { d.blueHand = d.rightHand = true; })},
-        MapCase{"LightTriggerIsNoPress", [](InputState& s) { Axis(s, GamepadAxis::TriggerLeft, 0.3f); }, DesktopIntent{}},
-        MapCase{"SpaceJumps", [](InputState& s) { Press(s, Key::Space); }, With([](DesktopIntent& d) { d.jump = true; })},
+                [](InputState& s) {
+                    Axis(s, GamepadAxis::TriggerLeft, 0.9f);
+                    Axis(s, GamepadAxis::TriggerRight, 0.6f);
+                },
+                Holds({kBlue, kRight})},
+        MapCase{"LightTriggerIsNoPress", [](InputState& s) { Axis(s, GamepadAxis::TriggerLeft, 0.3f); }, Idle()},
+        MapCase{"TriggerWithoutGamepadIsNoPress",
+                [](InputState& s) { s.axes[static_cast<size_t>(GamepadAxis::TriggerLeft)] = 1; }, Idle()},
+        MapCase{"SpaceJumps", [](InputState& s) { Press(s, Key::Space); }, Holds({kJump})},
         MapCase{"SouthJumps",
-                [](InputState& s) { s.hasGamepad = true; s.pad[static_cast<size_t>(eng::GamepadButton::South)] = true; },
-                With([](DesktopIntent& d) { d.jump = true; })},
-        MapCase{"CCrouches", [](InputState& s) { Press(s, Key::C); }, With([](DesktopIntent& d) { d.crouch = true; })},
-        MapCase{"EscapeGoingDownIsBack", [](InputState& s) { Press(s, Key::Escape); },
-                With([](DesktopIntent& d) { d.back = true; })},
+                [](InputState& s) {
+                    s.hasGamepad = true;
+                    s.pad[static_cast<size_t>(eng::GamepadButton::South)] = true;
+                },
+                Holds({kJump})},
+        MapCase{"CCrouches", [](InputState& s) { Press(s, Key::C); }, Holds({kCrouch})},
+        MapCase{"EscapeGoingDownIsBack", [](InputState& s) { Press(s, Key::Escape); }, Back()},
         MapCase{"EscapeHeldIsNoNewBack",
                 [](InputState& s) {
                     Press(s, Key::Escape);
                     s.keysPrev[static_cast<size_t>(Key::Escape)] = true;
                 },
-                DesktopIntent{}}),
+                Idle()}),
     [](const ::testing::TestParamInfo<MapCase>& i) { return std::string(i.param.name); });
+
+TEST(DesktopBinding, InputNamesAreDeviceDotEnumName) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Key.A", true},
+        {"Key.F12", true},
+        {"Key.Num0", true},
+        {"Key.LeftAlt", true},
+        {"Mouse.Middle", true},
+        {"Pad.RightShoulder", true},
+        {"Pad.TriggerRight", true},
+        {"Pad.LeftX", true},
+        {"Space", false},
+        {"Key.space", false},
+        {"Key.", false},
+        {"Mouse.Space", false},
+        {"Pad.Left", false},
+        {"Key.Count", false},
+        {"", false},
+    };
+    for (const auto& [name, valid] : cases) EXPECT_EQ(eng::IsDesktopInputName(name), valid) << name;
+
+    // A binding held through any of its inputs; an unknown name is never down.
+    InputState s;
+    Press(s, Key::Q);
+    std::vector<eng::DesktopBinding> b(2);
+    b[0].inputs = {"Key.Nope", "Key.Q"};
+    b[1].inputs = {"Key.Nope"};
+    EXPECT_EQ(eng::MapDesktopInput(s, 0.1f, {}, b).held, (std::vector<bool>{true, false}));
+}
 
 // Counts drags on the look area.
 class LookArea : public eng::Behaviour,
@@ -143,10 +237,7 @@ protected:
         desk = go->AddComponent<eng::DesktopControls>();
         desk->joystick = eng::Ref<eng::Joystick>(stick);
         desk->dragArea = eng::Ref<eng::GameObject>(&area->gameObject());
-        desk->blueHandButton = eng::Ref<eng::Button>(buttons[0]);
-        desk->rightHandButton = eng::Ref<eng::Button>(buttons[1]);
-        desk->jumpButton = eng::Ref<eng::Button>(buttons[2]);
-        desk->crouchButton = eng::Ref<eng::Button>(buttons[3]);
+        desk->bindings = GameBindings(buttons);
         ui.w.Step();
     }
     InputState& S() { return eng::Input::State(); }

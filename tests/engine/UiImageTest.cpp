@@ -9,10 +9,10 @@ namespace {
 using eng::FillMethod;
 using eng::FillOrigin;
 using eng::Rect;
-using eng::UiVertex;
+using eng::ScreenVertex;
 using eng::Vec2;
 
-float Area(const std::vector<UiVertex>& v, const std::vector<uint32_t>& idx) {
+float Area(const std::vector<ScreenVertex>& v, const std::vector<uint32_t>& idx) {
     float sum = 0;
     for (size_t i = 0; i + 2 < idx.size(); i += 3) {
         const Vec2 a = v[idx[i]].pos, b = v[idx[i + 1]].pos, c = v[idx[i + 2]].pos;
@@ -36,14 +36,14 @@ class UiRadialFill : public ::testing::TestWithParam<RadialCase> {};
 
 TEST_P(UiRadialFill, Geometry) {
     const RadialCase& c = GetParam();
-    std::vector<UiVertex> v;
+    std::vector<ScreenVertex> v;
     std::vector<uint32_t> idx;
     eng::BuildImageMesh(c.rect, {0, 0, 1, 1}, {1, 1, 1, 1}, FillMethod::Radial360, c.amount, FillOrigin::Left,
                         c.clockwise, v, idx);
     EXPECT_EQ(v.size(), c.vertices);
     EXPECT_EQ(idx.size() % 3, 0u);
     EXPECT_NEAR(Area(v, idx) / (c.rect.width * c.rect.height), c.coverage, 1e-4f);
-    for (const UiVertex& p : v) {
+    for (const ScreenVertex& p : v) {
         EXPECT_GE(p.pos.x, c.minX - 1e-3f);
         EXPECT_LE(p.pos.x, c.maxX + 1e-3f);
         // uv follows the position across the rect
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RadialCase>& i) { return std::string(i.param.name); });
 
 TEST(UiImage, HorizontalFillCropsFromEitherSideWithMatchingUv) {
-    std::vector<UiVertex> v;
+    std::vector<ScreenVertex> v;
     std::vector<uint32_t> idx;
     const Rect r{10, 20, 100, 50};
     eng::BuildImageMesh(r, {0, 0, 1, 1}, {1, 1, 1, 1}, FillMethod::Horizontal, 0.3f, FillOrigin::Left, true, v, idx);
@@ -94,7 +94,7 @@ TEST(UiImage, DrawListBatchesByTextureInDrawingOrder) {
     auto* hidden = ui.Box("E", 80, 0, 10, 10);
     hidden->SetEnabled(false);
     ui.w.Step();
-    const eng::UiDrawList& dl = eng::UiSystem::Get().DrawList();
+    const eng::ScreenDrawList& dl = eng::UiSystem::Get().DrawList();
     ASSERT_EQ(dl.cmds.size(), 2u);
     EXPECT_EQ(dl.cmds[0].texture, nullptr);
     EXPECT_EQ(dl.cmds[0].indexCount, 12u);  // A and B

@@ -12,6 +12,7 @@ namespace {
 // The registered fields are enough to build a working screen from a scene file.
 TEST(UiScene, BuildsAScreenFromAFile) {
     test::UiWorld ui;
+    eng::LogCapture log;
     std::string error;
     ASSERT_TRUE(eng::SceneFile::LoadJson(eng::ParseJson(R"({"objects":[
       {"name":"Hud","components":[{"type":"RectTransform"},
@@ -28,7 +29,8 @@ TEST(UiScene, BuildsAScreenFromAFile) {
         {"name":"Stick","id":"stick","components":[{"type":"RectTransform"},{"type":"Image"},
            {"type":"Joystick","radius":80}]},
         {"name":"Desk","components":[{"type":"RectTransform"},
-           {"type":"DesktopControls","joystick":"#stick","jumpButton":"#jump"}]}]}]})"),
+           {"type":"DesktopControls","joystick":"#stick",
+            "bindings":[{"button":"#jump","inputs":["Key.Space","Key.Jump"]}]}]}]}]})"),
                                          "hud.json", error))
         << error;
     ui.Layout();
@@ -46,7 +48,10 @@ TEST(UiScene, BuildsAScreenFromAFile) {
     auto* desk = ui.w.engine.FindObjectOfType<eng::DesktopControls>();
     ASSERT_NE(desk, nullptr);
     EXPECT_EQ(desk->joystick->radius, 80);
-    EXPECT_EQ(desk->jumpButton.Get(), jump);
+    ASSERT_EQ(desk->bindings.size(), 1u);
+    EXPECT_EQ(desk->bindings[0].button.Get(), jump);
+    EXPECT_EQ(desk->bindings[0].inputs, (std::vector<std::string>{"Key.Space", "Key.Jump"}));
+    EXPECT_TRUE(log.ContainsPart("unknown input 'Key.Jump'")) << "a misspelt input is reported, not silently dead";
 
     int clicks = 0;
     jump->onClick.Add([&] { ++clicks; });

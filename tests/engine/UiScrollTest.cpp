@@ -76,7 +76,7 @@ TEST_F(UiScroll, DragScrollsAndClampsWithoutClickingTheItemUnderTheFinger) {
 TEST_F(UiScroll, ViewportClipsDrawingAndHits) {
     ASSERT_NE(scroll->GetComponent<eng::RectMask>(), nullptr);
     ui.w.Step();
-    const eng::UiDrawList& dl = eng::UiSystem::Get().DrawList();
+    const eng::ScreenDrawList& dl = eng::UiSystem::Get().DrawList();
     ASSERT_EQ(dl.cmds.size(), 2u);  // the view unclipped, then the item clipped
     EXPECT_LT(dl.cmds[0].clipRect.z, 0);
     EXPECT_EQ(dl.cmds[1].clipRect, eng::Vec4(100, 100, 400, 300));

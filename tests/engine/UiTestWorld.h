@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteLibrary.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 
 namespace test {
 

@@ -133,7 +133,7 @@ TEST_F(UiText, TextComponentDrawsScaledGlyphsFromTheAtlas) {
     const auto& lay = text->CurrentLayout();
     EXPECT_EQ(lay.quads.size(), 5u);
     EXPECT_NEAR(lay.lines[0].baseline, font->ascent() * 32, 1e-3f);
-    const eng::UiDrawList& dl = eng::UiSystem::Get().DrawList();
+    const eng::ScreenDrawList& dl = eng::UiSystem::Get().DrawList();
     ASSERT_EQ(dl.cmds.size(), 1u);
     EXPECT_EQ(dl.cmds[0].indexCount, 30u);
     EXPECT_EQ(dl.cmds[0].texture, font->BakeFor(32).texture.get());

@@ -27,7 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/BaseQuest.h"
 #include "game/core/GameManager.h"
 #include "game/interaction/CameraDragger.h"

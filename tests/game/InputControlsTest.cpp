@@ -17,7 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/SpriteLibrary.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 #include "game/interaction/CameraDragger.h"
 #include "game/interaction/HandShot.h"
 #include "game/interaction/InputSystem.h"

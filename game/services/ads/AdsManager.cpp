@@ -1,14 +1,13 @@
 #include "game/services/ads/AdsManager.h"
 
 #include "engine/data/TypeRegistry.h"
-#include "game/core/Constant.h"
 #include "game/services/LogAnalytic.h"
 #include "game/services/ads/AdsServices.h"
 #include "game/services/ads/ApplovinMaxAds.h"
 
 namespace Orbis::Ads {
 
-bool AdsManager::testMode = Constant::IS_TEST_MODE;
+bool AdsManager::testMode = false;
 
 std::function<std::unique_ptr<IAdvertisement>()> AdsManager::adapterFactory;
 

@@ -28,8 +28,8 @@ public:
     static constexpr const char* RewardedAdType = "rewarded_video";
     static constexpr const char* InterstitialAdType = "interstitial";
 
-    // The developer test switch: interstitials are skipped while it is on. Starts as
-    // Constant::IS_TEST_MODE; tests turn it on and off.
+    // The developer test switch: interstitials are skipped while it is on. Off until the
+    // game's boot sets it from its own build switch; tests turn it on and off.
     static bool testMode;
     // Makes the adapter when a manager is created; the network adapter unless replaced (tests).
     static std::function<std::unique_ptr<IAdvertisement>()> adapterFactory;

@@ -1,53 +1,21 @@
-// `tansy walk SCENE`: the walkthrough bot bound to this game's chapter flow and panels.
+// `tansy walk SCENE`: boots the game headless and plays the chapter with the walkthrough bot.
+#include "app/WalkCommand.h"
+
 #include <cstdio>
 
 #include "app/Boot.h"
-#include "engine/core/GameObject.h"
 #include "engine/data/Resources.h"
-#include "engine/motor/KinematicCharacterMotor.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "game/core/GameManager.h"
-#include "game/core/IngamePanelManager.h"
-#include "game/minigames/PasswordEnterPanel.h"
-#include "game/minigames/PasswordShowPanel.h"
 #include "tools/Walkthrough.h"
 
-namespace tools {
+namespace app {
 
-WalkGame ChapterWalkGame() {
-    WalkGame g;
-    g.currentQuest = [] { return GameManager::Instance ? GameManager::Instance->CurrentQuest() : -1; };
-    g.finished = [] {
-        auto* panels = eng::Engine::Get().FindObjectOfType<IngamePanelManager>();
-        return panels && panels->winPanel && panels->winPanel->activeInHierarchy();
-    };
-    g.player = []() -> eng::Transform* {
-        if (!GameManager::Instance || !GameManager::Instance->character) return nullptr;
-        return &GameManager::Instance->character->transform();
-    };
-    g.shownCode = [] {
-        std::vector<eng::Color> out;
-        // Only a code that is on screen can be read.
-        auto* show = eng::Engine::Get().FindObjectOfType<PasswordShowPanel>();
-        if (!show) return out;
-        for (const auto& img : show->pwdImage)
-            if (img) out.push_back(img->color);
-        return out;
-    };
-    g.keypad = [] {
-        std::vector<eng::GameObject*> out;
-        auto* enter = eng::Engine::Get().FindObjectOfType<PasswordEnterPanel>();
-        if (!enter) return out;
-        for (const auto& b : enter->buttons)
-            if (b) out.push_back(&b->gameObject());
-        return out;
-    };
-    return g;
-}
+using tools::ParseWalkScript;
+using tools::WalkScript;
+using tools::WalkScriptPath;
+using tools::WalkthroughBot;
 
 int RunWalk(const std::vector<std::string>& args) {
-    app::Options o;
+    Options o;
     o.headless = true;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--data-dir" && i + 1 < args.size())
@@ -82,14 +50,14 @@ int RunWalk(const std::vector<std::string>& args) {
         std::fprintf(stderr, "tansy walk: %s\n", err.c_str());
         return 2;
     }
-    app::Boot boot(o);
+    Boot boot(o);
     err = boot.Start();
     if (!err.empty()) {
         std::fprintf(stderr, "tansy walk: %s\n", err.c_str());
         return 2;
     }
     eng::Engine& e = boot.engine();
-    auto* bot = e.AddSubsystem<WalkthroughBot>(script, ChapterWalkGame());
+    auto* bot = e.AddSubsystem<WalkthroughBot>(script, tools::ChapterWalkGame());
     // Every step has its own timeout; this only stops a chapter that never ends after the script.
     double limit = 120;
     for (const auto& s : script.steps) limit += s.kind == "wait" || s.kind == "move" ? s.seconds : s.timeout;
@@ -101,4 +69,4 @@ int RunWalk(const std::vector<std::string>& args) {
     return 1;
 }
 
-}  // namespace tools
+}  // namespace app

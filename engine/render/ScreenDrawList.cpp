@@ -1,16 +1,16 @@
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/ScreenDrawList.h"
 
 namespace eng {
 
-void UiDrawList::Clear() {
+void ScreenDrawList::Clear() {
     vertices.clear();
     indices.clear();
     cmds.clear();
 }
 
-void UiDrawList::SetState(const Texture* texture, const Vec4& clipRect) {
+void ScreenDrawList::SetState(const Texture* texture, const Vec4& clipRect) {
     if (!cmds.empty()) {
-        UiDrawCmd& last = cmds.back();
+        ScreenDrawCmd& last = cmds.back();
         if (last.texture == texture && last.clipRect == clipRect) return;
         if (last.indexCount == 0) {
             last.texture = texture;
@@ -18,14 +18,14 @@ void UiDrawList::SetState(const Texture* texture, const Vec4& clipRect) {
             return;
         }
     }
-    UiDrawCmd c;
+    ScreenDrawCmd c;
     c.texture = texture;
     c.firstIndex = static_cast<uint32_t>(indices.size());
     c.clipRect = clipRect;
     cmds.push_back(c);
 }
 
-void UiDrawList::AddQuad(Vec2 p0, Vec2 p1, Vec4 uv, Color color) {
+void ScreenDrawList::AddQuad(Vec2 p0, Vec2 p1, Vec4 uv, Color color) {
     if (cmds.empty()) SetState(nullptr, Vec4(0, 0, -1, -1));
     const auto base = static_cast<uint32_t>(vertices.size());
     vertices.push_back({p0, {uv.x, uv.y}, color});
@@ -36,7 +36,7 @@ void UiDrawList::AddQuad(Vec2 p0, Vec2 p1, Vec4 uv, Color color) {
     cmds.back().indexCount += 6;
 }
 
-void UiDrawList::AddTriangles(const std::vector<UiVertex>& verts, const std::vector<uint32_t>& localIndices) {
+void ScreenDrawList::AddTriangles(const std::vector<ScreenVertex>& verts, const std::vector<uint32_t>& localIndices) {
     if (localIndices.empty()) return;
     if (cmds.empty()) SetState(nullptr, Vec4(0, 0, -1, -1));
     const auto base = static_cast<uint32_t>(vertices.size());
