@@ -8,6 +8,7 @@
 #include "engine/data/SceneFile.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/Prefs.h"
+#include "engine/store/PrefsFlush.h"
 #include "engine/ui/UiAutomation.h"
 #include "game/core/Constant.h"
 #include "game/services/ads/AdNetworkSettings.h"
@@ -42,6 +43,7 @@ Boot::Boot(const Options& options) : options_(options) {
     eng::Prefs::Open(eng::ResolveDataDir(options.dataDir, kDataFolder));
     engine_ = std::make_unique<eng::Engine>();
     engine_->app().headless = options.headless;
+    engine_->AddSubsystem<eng::PrefsFlush>();
     engine_->screen().width = options.width;
     engine_->screen().height = options.height;
     eng::SceneFile::InstallSceneResolver();

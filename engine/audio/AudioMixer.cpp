@@ -115,6 +115,16 @@ void AudioMixer::SetMasterVolume(float volume) {
     master_ = std::clamp(volume, 0.f, 1.f);
 }
 
+void AudioMixer::SetSuspended(bool suspended) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    suspended_ = suspended;
+}
+
+bool AudioMixer::suspended() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return suspended_;
+}
+
 float AudioMixer::masterVolume() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return master_;
@@ -160,6 +170,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames, float gain, double s
 
 AudioMixer::Meter AudioMixer::MixLocked(float* out, int frames, bool skipHeld) {
     std::fill(out, out + 2 * static_cast<size_t>(frames), 0.f);
+    if (suspended_) return {};
     for (auto& v : voices_) {
         if (v.ended || v.paused || (skipHeld && v.held)) continue;
         const double step = static_cast<double>(v.clip->sampleRate()) / sampleRate_ * v.pitch;

@@ -43,6 +43,10 @@ public:
 
     void SetMasterVolume(float volume);  // clamped to 0..1
     float masterVolume() const;
+    // While suspended every block is silence and no voice moves on, so each one carries on
+    // from the same sample when the suspension ends (the application's pause).
+    void SetSuspended(bool suspended);
+    bool suspended() const;
 
     // Overwrites `frames` interleaved stereo frames with the sum of every sounding voice,
     // clamped to -1..1, and moves the voices on. Safe on the audio thread.
@@ -78,6 +82,7 @@ private:
     std::vector<Voice> voices_;
     VoiceId nextId_ = 1;
     float master_ = 1;
+    bool suspended_ = false;
     Meter meter_;
     std::vector<float> scratch_;
 };

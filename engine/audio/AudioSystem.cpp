@@ -11,7 +11,10 @@
 namespace eng {
 
 AudioSystem::AudioSystem() : mixer_(kSampleRate) {
-    if (Engine* e = Engine::TryGet()) advancedFrame_ = e->time().frameCount;
+    if (Engine* e = Engine::TryGet()) {
+        advancedFrame_ = e->time().frameCount;
+        mixer_.SetSuspended(e->app().isPaused);  // made while the application is away
+    }
 }
 
 AudioSystem::~AudioSystem() { CloseDevice(); }
@@ -58,7 +61,7 @@ bool AudioSystem::OpenDevice() {
     pulled_ = 0;
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Infof("Audio: {} output, {} Hz, {} frames a block", driver ? driver : "unknown", have.freq, have.samples);
-    SDL_PauseAudioDevice(device_, 0);
+    SDL_PauseAudioDevice(device_, mixer_.suspended() ? 1 : 0);
     return true;
 }
 
@@ -93,6 +96,11 @@ void AudioSystem::FrameUpdate(float, float unscaledDt) {
         if (Engine* e = Engine::TryGet()) advancedFrame_ = e->time().frameCount;
     }
     mixer_.Collect();
+}
+
+void AudioSystem::ApplicationPause(bool paused) {
+    mixer_.SetSuspended(paused);
+    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 void AudioSystem::Register(AudioSource* source) {

@@ -6,7 +6,8 @@
 // plays its menu sounds. With a device open, SDL's audio thread pulls Mix and the frame only
 // passes sources' settings to the mixer and drops ended voices. Without one (headless runs,
 // tests) each frame moves every voice on by the frame's real length, so isPlaying and clip
-// ends follow the game loop as they would with sound.
+// ends follow the game loop as they would with sound. While the application is paused
+// nothing sounds and no voice moves on.
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     float masterVolume() const { return mixer_.masterVolume(); }
 
     void FrameUpdate(float dt, float unscaledDt) override;
+    // Sound stops with the application and resumes where it was (the mixer is suspended and
+    // the device stops pulling).
+    void ApplicationPause(bool paused) override;
 
     // For AudioSource.
     void Register(AudioSource* source);

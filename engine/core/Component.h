@@ -78,6 +78,8 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(Collision&) {}
+    // The application was paused (true) or resumed (false); once per change, between frames.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     template <typename T>
     static unsigned CallbacksOf();

@@ -415,6 +415,45 @@ void Engine::Step(double realSeconds) {
     }
 
     inFrame_ = false;
+    DeliverPause();
+}
+
+// ---------------------------------------------------------------- application pause
+
+void Engine::SetApplicationPaused(bool paused) {
+    pauseWanted_ = paused;
+    if (!inFrame_) DeliverPause();
+}
+
+void Engine::DeliverPause() {
+    // A handler that changes the state again is answered after the current round, not inside it.
+    if (deliveringPause_) return;
+    deliveringPause_ = true;
+    while (pauseWanted_ != app_.isPaused && !shuttingDown_) NotifyPause(pauseWanted_);
+    deliveringPause_ = false;
+}
+
+void Engine::NotifyPause(bool paused) {
+    app_.isPaused = paused;
+    // Going away, behaviours save first and the subsystems (sound, saved data) then settle;
+    // coming back, the subsystems are up again before any behaviour hears of it.
+    if (!paused)
+        for (Subsystem* s : Subsystems()) s->ApplicationPause(false);
+    // A snapshot, as handlers may enable, disable or destroy others: each is asked again
+    // whether it still lives and is enabled just before its call.
+    std::vector<Ref<Behaviour>> targets;
+    for (const auto& go : objects_) {
+        if (!go || go->IsDestroying() || !go->activeInHierarchy()) continue;
+        for (const auto& c : go->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabledState_ && !b->IsDestroying())
+                targets.emplace_back(b);
+    }
+    for (const Ref<Behaviour>& r : targets) {
+        Behaviour* b = r.Get();
+        if (b && b->enabledState_ && !b->IsDestroying()) b->OnApplicationPause(paused);
+    }
+    if (paused)
+        for (Subsystem* s : Subsystems()) s->ApplicationPause(true);
 }
 
 // ---------------------------------------------------------------- scenes

@@ -4,7 +4,8 @@
 //
 // Frame order (Step): input -> fixed steps (FixedUpdate, then each subsystem's fixed step:
 // physics and triggers) -> Start of new behaviours -> Update -> routines -> tweens and other
-// per-frame subsystems -> LateUpdate -> render -> deferred destruction -> pending scene switch.
+// per-frame subsystems -> LateUpdate -> render -> deferred destruction -> pending scene switch
+// -> a pending application pause or resume.
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ public:
     virtual void EndFrame() {}
     virtual void SceneUnloading(Scene&) {}
     virtual void SceneLoaded(Scene&) {}
+    // The application was paused (true) or resumed (false); see Engine::SetApplicationPaused.
+    virtual void ApplicationPause(bool /*paused*/) {}
     // Lower runs first inside each phase.
     virtual int Order() const { return 0; }
 };
@@ -91,6 +94,11 @@ public:
     TimeState& time() { return time_; }
     AppState& app() { return app_; }
     ScreenState& screen() { return screen_; }
+    // The player left the application (focus lost, minimised, sent to the background) or came
+    // back. Each change reaches every active and enabled behaviour's OnApplicationPause once,
+    // between frames: at once when called outside a frame, else when the frame ends. Repeats
+    // of the state already reached are ignored, so two pauses in a row make one call.
+    void SetApplicationPaused(bool paused);
 
     // ---- subsystems
     template <typename T, typename... A>
@@ -144,6 +152,8 @@ private:
     void SwitchScene(const std::string& name, const SceneBuilder& builder);
     void CompactLists();
     void Awaken(Behaviour* b);
+    void DeliverPause();
+    void NotifyPause(bool paused);
 
     TimeState time_;
     AppState app_;
@@ -167,6 +177,8 @@ private:
     bool inFrame_ = false;
     bool shuttingDown_ = false;
     bool listsDirty_ = false;
+    bool pauseWanted_ = false;  // the latest state asked for; app_.isPaused is the one delivered
+    bool deliveringPause_ = false;
 };
 
 }  // namespace eng

@@ -24,6 +24,7 @@ int Application::targetFrameRate() { return Engine::Get().app().targetFrameRate;
 void Application::SetTargetFrameRate(int fps) { Engine::Get().app().targetFrameRate = fps; }
 bool Application::isHeadless() { return Engine::Get().app().headless; }
 void Application::Quit() { Engine::Get().app().quitRequested = true; }
+bool Application::isPaused() { return Engine::Get().app().isPaused; }
 
 int Screen::width() { return Engine::Get().screen().width; }
 int Screen::height() { return Engine::Get().screen().height; }

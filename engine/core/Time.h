@@ -39,6 +39,7 @@ struct AppState {
     int targetFrameRate = 60;
     bool headless = true;
     bool quitRequested = false;
+    bool isPaused = false;  // the last pause state behaviours were told of
 };
 
 class Application {
@@ -50,6 +51,8 @@ public:
     static void SetTargetFrameRate(int fps);
     static bool isHeadless();
     static void Quit();
+    // True between an OnApplicationPause(true) and the OnApplicationPause(false) after it.
+    static bool isPaused();
 };
 
 struct ScreenState {

@@ -20,6 +20,24 @@ namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC;
 }
 
+std::optional<bool> PauseChangeOf(const SDL_Event& ev) {
+    if (ev.type == SDL_APP_WILLENTERBACKGROUND) return true;
+    if (ev.type == SDL_APP_DIDENTERFOREGROUND) return false;
+    if (ev.type != SDL_WINDOWEVENT) return std::nullopt;
+    switch (ev.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            return false;
+        default:
+            return std::nullopt;
+    }
+}
+
 bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba) {
     return stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4) != 0;
 }
@@ -153,6 +171,8 @@ bool WindowedRun::Frame() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         if (ev.type == SDL_QUIT) quit_ = true;
+        // Events come between frames, so the engine hands the change on at once.
+        if (const auto paused = PauseChangeOf(ev)) engine_.SetApplicationPaused(*paused);
         if (ev.type == SDL_WINDOWEVENT &&
             (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
             UpdateScreen();

@@ -8,9 +8,11 @@
 //   return eng::RunWindowed(engine, o);
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace eng {
 
@@ -91,6 +93,11 @@ private:
 // Runs until quit, or options.frames frames. Returns 0, or 1 when the window or GL cannot
 // be had (the reason is logged) or the screenshot cannot be written.
 int RunWindowed(Engine& engine, const WindowOptions& options);
+
+// What an SDL event means for the application's pause: true for focus lost, minimised, hidden
+// or about to go to the background; false for focus gained, restored, shown or back in the
+// foreground; nothing for every other event.
+std::optional<bool> PauseChangeOf(const SDL_Event& event);
 
 // Writes RGBA8 rows (top first) as PNG.
 bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba);

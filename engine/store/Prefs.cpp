@@ -401,6 +401,15 @@ std::vector<std::string> PrefsStore::Keys() const {
     return keys;
 }
 
+bool PrefsStore::Flush() {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->db || impl_->path.empty()) return true;
+    const int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    Log::Errorf("prefs: cannot write the log of {} into the store: {}", impl_->path, impl_->Error());
+    return false;
+}
+
 bool PrefsStore::InMemory() const { return impl_->path.empty(); }
 const std::string& PrefsStore::Path() const { return impl_->path; }
 
@@ -483,6 +492,11 @@ void Prefs::DeleteKey(const std::string& key) {
 std::vector<std::string> Prefs::Keys() {
     std::lock_guard lock(Global().mutex);
     return CurrentLocked().Keys();
+}
+
+bool Prefs::Flush() {
+    std::lock_guard lock(Global().mutex);
+    return CurrentLocked().Flush();
 }
 
 }  // namespace eng

@@ -45,6 +45,10 @@ public:
     bool DeleteKey(const std::string& key);
     std::vector<std::string> Keys() const;   // sorted byte-wise
     std::vector<PrefEntry> Entries() const;  // sorted like Keys
+    // Moves every committed write from the write-ahead log into the store file and empties
+    // the log, so the file alone holds everything (before the application may be killed in
+    // the background). True when done or nothing needs doing (in memory).
+    bool Flush();
 
     bool InMemory() const;
     const std::string& Path() const;  // file in use; empty when in memory
@@ -70,6 +74,7 @@ public:
     static void SetInt(const std::string& key, int value);
     static void DeleteKey(const std::string& key);
     static std::vector<std::string> Keys();
+    static bool Flush();
 };
 
 }  // namespace eng

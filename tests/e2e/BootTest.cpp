@@ -9,6 +9,8 @@
 #include <string>
 
 #include "RunTansy.h"
+#include "app/Boot.h"
+#include "engine/store/Prefs.h"
 
 namespace {
 
@@ -57,6 +59,22 @@ TEST(Boot, MalformedPlayerRecordIsReportedReplacedAndPlayGoesOn) {
     EXPECT_EQ(RunTansy("prefs get PlayerData " + d.arg()).out, kFreshPlayer + "\n");
     EXPECT_EQ(RunTansy("prefs get PlayerSetting " + d.arg()).out, "{\"isBGMusicAllowed\":false}\n")
         << "the other record is only read";
+}
+
+// A booted game writes its store through when paused, before a phone may kill it.
+TEST(Boot, PausingTheGameWritesTheStoreThroughToItsFile) {
+    DataDir d;
+    app::Options options;
+    options.headless = true;
+    options.dataDir = d.path.string();
+    {
+        app::Boot boot(options);
+        eng::Prefs::SetInt("flushed", 7);
+        const auto wal = d.path / "prefs.db-wal";
+        ASSERT_GT(std::filesystem::file_size(wal), 0u);
+        boot.engine().SetApplicationPaused(true);
+        EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+    }
 }
 
 }  // namespace

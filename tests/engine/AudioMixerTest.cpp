@@ -90,6 +90,19 @@ TEST_F(AudioMixerTest, LoopWrapsToTheStart) {
     EXPECT_NEAR(s->time(), 50 / 44100.f, 1e-7);
 }
 
+// While the application is paused the device gets silence and the voice stays where it was.
+TEST_F(AudioMixerTest, PausedApplicationIsSilentAndResumesOnTheNextSample) {
+    AudioSource* s = Source(Ramp(100));
+    s->Play();
+    Mix(10);
+    w.engine.SetApplicationPaused(true);
+    for (float x : Mix(50)) ASSERT_EQ(x, 0.f);
+    EXPECT_EQ(sys.LastPeak(), 0.f);
+    EXPECT_NEAR(s->time(), 10 / 44100.f, 1e-7);
+    w.engine.SetApplicationPaused(false);
+    EXPECT_FLOAT_EQ(Mix(1)[0], 11 / 1000.f);
+}
+
 TEST_F(AudioMixerTest, ClearingLoopWhilePlayingLetsTheClipFinish) {
     AudioSource* s = Source(Ramp(100));
     s->loop = true;

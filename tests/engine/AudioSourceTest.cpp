@@ -164,4 +164,29 @@ TEST(AudioSource, LoopingSourceKeepsPlayingOnTheGameClock) {
     EXPECT_NEAR(s->time(), 0.25f, 1e-4);
 }
 
+// Headless frames stand still for sound while the application is paused, also for an audio
+// system first made during the pause.
+TEST(AudioSource, PausedApplicationHoldsTheClipWhereItWas) {
+    test::TestWorld w;
+    w.engine.SetApplicationPaused(true);
+    auto* s = w.Create("speaker")->AddComponent<AudioSource>();
+    s->clip = Tone("half", 0.5);
+    s->loop = true;
+    s->Play();
+    w.Step(10);
+    EXPECT_EQ(s->time(), 0.f);
+    EXPECT_EQ(AudioSystem::Get().LastPeak(), 0.f);
+    w.engine.SetApplicationPaused(false);
+    w.Step(12);
+    EXPECT_NEAR(s->time(), 0.2f, 1e-4);
+    EXPECT_GT(AudioSystem::Get().LastPeak(), 0.4f);
+    w.engine.SetApplicationPaused(true);
+    w.Step(30);
+    EXPECT_NEAR(s->time(), 0.2f, 1e-4) << "no voice moves on while paused";
+    EXPECT_EQ(AudioSystem::Get().LastPeak(), 0.f);
+    w.engine.SetApplicationPaused(false);
+    w.Step(6);
+    EXPECT_NEAR(s->time(), 0.3f, 1e-4);
+}
+
 }  // namespace

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "TestWorld.h"
 #include "engine/StoreScratch.h"
 #include "engine/core/Log.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/Prefs.h"
+#include "engine/store/PrefsFlush.h"
 
 namespace {
 
@@ -229,6 +231,36 @@ TEST_F(PrefsTest, KilledWriterLeavesOldOrNewValue) {
     const std::string label = store.GetString("label");
     EXPECT_TRUE(label == "value-" + std::to_string(counter) || label == "value-" + std::to_string(counter - 1))
         << "counter " << counter << ", label " << label;
+}
+
+// A backgrounded game may be killed with its write-ahead log never merged; once paused, the
+// store file alone (copied without its -wal) must hold every write.
+TEST_F(PrefsTest, PausingWritesTheLogIntoTheStoreFile) {
+    test::TestWorld w;
+    w.engine.AddSubsystem<eng::PrefsFlush>();
+    Prefs::Open(dir.Str());
+    ASSERT_FALSE(Prefs::Current().InMemory());
+    Prefs::SetInt("chapter", 3);
+    Prefs::SetString("name", "tansy");
+    ScratchDir copies;
+    auto fileAlone = [&](const std::string& name) {
+        fs::copy_file(DbPath(), copies.File(name));
+        return std::make_unique<PrefsStore>(copies.File(name));
+    };
+    ASSERT_FALSE(fileAlone("before.db")->HasKey("chapter")) << "the writes should still sit in the log";
+
+    w.engine.SetApplicationPaused(true);
+    EXPECT_EQ(fs::file_size(DbPath() + "-wal"), 0u);
+    const auto after = fileAlone("after.db");
+    EXPECT_EQ(after->GetInt("chapter"), 3);
+    EXPECT_EQ(after->GetString("name"), "tansy");
+
+    // Each pause takes the writes made since the last one.
+    w.engine.SetApplicationPaused(false);
+    Prefs::SetInt("chapter", 4);
+    EXPECT_GT(fs::file_size(DbPath() + "-wal"), 0u);
+    w.engine.SetApplicationPaused(true);
+    EXPECT_EQ(fileAlone("again.db")->GetInt("chapter"), 4);
 }
 
 // A store file that is not a usable prefs database, with how to make it.

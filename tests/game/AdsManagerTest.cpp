@@ -301,8 +301,10 @@ TEST_F(AdsManagerTest, NotificationHandlers) {
 }
 
 TEST_F(AdsManagerTest, PauseAndDestroyReachTheAdapter) {
-    manager->OnApplicationPause(true);
-    manager->OnApplicationPause(false);
+    // The application's pause reaches the manager from the engine, as the window raises it.
+    w.engine.SetApplicationPaused(true);
+    w.engine.SetApplicationPaused(true);
+    w.engine.SetApplicationPaused(false);
     EXPECT_EQ(state->calls, (Names{"OnPause(true)", "OnPause(false)"}));
     auto slot = AdsServices::OnInterstitialAdCloseEvent;
     w.engine.Destroy(&manager->gameObject());

@@ -47,7 +47,7 @@ public:
     void ShowBannerCustom();
 
     // The application went to the background (true) or came back (false).
-    void OnApplicationPause(bool pauseStatus);
+    void OnApplicationPause(bool pauseStatus) override;
 
     IAdvertisement* advertisement() const { return _ads.get(); }
 
