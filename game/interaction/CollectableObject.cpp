@@ -20,7 +20,7 @@ void CollectableObject::OnInteract() {
 }
 
 void CollectableObject::OnTriggerEnter(eng::Collider& other) {
-    if (other.CompareTag(Tags::Player) || other.CompareTag(Tags::BlueHand) || other.CompareTag(Tags::RedHand))
+    if (Tags::IsPlayerOrHand(other))
         OnInteract();
 }
 

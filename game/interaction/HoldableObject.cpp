@@ -28,12 +28,12 @@ void HoldableObject::OnInteract() {
 }
 
 void HoldableObject::OnTriggerEnter(eng::Collider& other) {
-    if (other.CompareTag(Tags::Player) || other.CompareTag(Tags::BlueHand) || other.CompareTag(Tags::RedHand))
+    if (Tags::IsPlayerOrHand(other))
         OnInteract();
 }
 
 void HoldableObject::OnTriggerExit(eng::Collider& other) {
-    if (other.CompareTag(Tags::Player) || other.CompareTag(Tags::BlueHand) || other.CompareTag(Tags::RedHand))
+    if (Tags::IsPlayerOrHand(other))
         OnInteract();
 }
 
