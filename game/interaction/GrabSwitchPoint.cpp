@@ -20,7 +20,7 @@ eng::Vec3 GrabSwitchPoint::GetEndPos() const {
 
 void GrabSwitchPoint::OnTriggerEnter(eng::Collider& other) {
     // Only the hands count; the player's body passing the anchor does not.
-    if ((other.CompareTag(Tags::BlueHand) || other.CompareTag(Tags::RedHand)) && !_isCollect)
+    if (Tags::IsHand(other) && !_isCollect)
         CollectableObject::OnInteract();
 }
 

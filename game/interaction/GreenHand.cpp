@@ -25,7 +25,7 @@ void GreenHand::Paint() {
 
 void GreenHand::OnTriggerEnter(eng::Collider& other) {
     if (!isPainted) return;
-    if (!other.CompareTag(Tags::Player) && !other.CompareTag(Tags::BlueHand) && !other.CompareTag(Tags::RedHand))
+    if (!Tags::IsPlayerOrHand(other))
         return;
     GameManager* gm = GameManager::Instance.Get();
     eng::KinematicCharacterMotor* character = gm ? gm->character.Get() : nullptr;

@@ -6,7 +6,6 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/core/BaseQuest.h"
 #include "game/interaction/Tags.h"
 
 namespace {
@@ -60,12 +59,12 @@ eng::Routine HandConnector::OnHolding() {
         SetFill(static_cast<float>(i + 1) / kRingSteps);
     }
     // A plate of a later quest stops here, ring full; the next contact change resets it.
-    if (!_quest || !_quest->HasStarted()) co_return;
+    if (!QuestActive()) co_return;
     co_await eng::Seconds{std::max(holdingTime - kStep * kRingSteps, 0.f)};
     _state = !_state;
     if (_state) {
         SetSymbol(lightHandImg);
-        _quest->OnDoStep(indexInQuest);
+        ReportStep();
     }
 }
 

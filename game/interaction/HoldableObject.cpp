@@ -1,37 +1,23 @@
 #include "game/interaction/HoldableObject.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
-#include "game/core/BaseQuest.h"
 #include "game/interaction/Tags.h"
 
 void HoldableObject::Describe(eng::TypeBuilder<HoldableObject>& t) {
     t.Field("holdingTime", &HoldableObject::holdingTime);
 }
 
-void HoldableObject::SetUp_DefaultState(BaseQuest* baseQuest, int index, bool defaultState) {
-    _quest = baseQuest;
-    SetUp_DefaultState(index, defaultState);
-}
-
-void HoldableObject::SetUp_DefaultState(int index, bool defaultState) {
-    indexInQuest = index;
-    if (defaultState) {
-        _state = true;
+void HoldableObject::OnRestored(bool done) {
+    if (done)
         ToCompletedState();
-    } else {
+    else
         ToResetState();
-    }
 }
 
 void HoldableObject::OnInteract() {
-    if (_state) return;
-    if (!_quest) {
-        eng::Log::Errorf("{} '{}' is not bound to a quest", TypeName(), name());
-        return;
-    }
+    if (_state || !IsBound()) return;
     if (holdingIE != 0) {
         StopRoutine(holdingIE);
         holdingIE = 0;
@@ -42,12 +28,12 @@ void HoldableObject::OnInteract() {
 }
 
 void HoldableObject::OnTriggerEnter(eng::Collider& other) {
-    if (other.CompareTag(Tags::Player) || other.CompareTag(Tags::BlueHand) || other.CompareTag(Tags::RedHand))
+    if (Tags::IsPlayerOrHand(other))
         OnInteract();
 }
 
 void HoldableObject::OnTriggerExit(eng::Collider& other) {
-    if (other.CompareTag(Tags::Player) || other.CompareTag(Tags::BlueHand) || other.CompareTag(Tags::RedHand))
+    if (Tags::IsPlayerOrHand(other))
         OnInteract();
 }
 
@@ -58,7 +44,7 @@ void HoldableObject::ToCompletedState() {}
 eng::Routine HoldableObject::OnHolding() {
     co_await eng::Seconds{holdingTime};
     _state = !_state;
-    if (_state && _quest) _quest->OnDoStep(indexInQuest);
+    if (_state) ReportStep();
 }
 
 ENG_REGISTER_COMPONENT(HoldableObject)

@@ -6,20 +6,18 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/data/Json.h"
-#include "game/interaction/IInteractableObject.h"
+#include "game/interaction/QuestBoundObject.h"
 
 namespace eng {
 class Collider;
 }
 
-class HoldableObject : public IInteractableObject {
+class HoldableObject : public QuestBoundObject {
 public:
     float holdingTime = 3;  // seconds of contact needed
-    int indexInQuest = 0;   // the step number reported to the quest; set by the quest
 
     static void Describe(eng::TypeBuilder<HoldableObject>& t);
 
-    void SetUp_DefaultState(int index, bool defaultState) override;
     void OnInteract() override;
     void OnTriggerEnter(eng::Collider& other) override;
     void OnTriggerExit(eng::Collider& other) override;
@@ -28,13 +26,10 @@ public:
     // The hold timer, run as a routine from the first contact.
     virtual eng::Routine OnHolding();
 
-    // Binds it to its quest, then shows it completed (defaultState true) or reset.
-    void SetUp_DefaultState(BaseQuest* baseQuest, int index, bool defaultState) override;
-    bool GetState() const { return _state; }  // completed
-
 protected:
-    eng::Ref<BaseQuest> _quest;
-    bool _state = false;
+    // Shows it completed (restored done) or reset.
+    void OnRestored(bool done) override;
+
     // The hold timer of the current contact; kept after the routine ends (0: none), so the
     // next contact change resets the object before a new hold can start.
     eng::RoutineId holdingIE = 0;

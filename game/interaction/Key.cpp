@@ -27,7 +27,7 @@ void Key::OnInteract() {
 }
 
 void Key::OnTriggerEnter(eng::Collider& other) {
-    if (other.CompareTag(Tags::Player) || other.CompareTag(Tags::BlueHand) || other.CompareTag(Tags::RedHand))
+    if (Tags::IsPlayerOrHand(other))
         OnInteract();
 }
 

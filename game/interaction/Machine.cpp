@@ -2,31 +2,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
-#include "game/core/BaseQuest.h"
 
 void Machine::Describe(eng::TypeBuilder<Machine>& t) {
     t.Field("isActive", &Machine::isActive).Field("hasMaterial", &Machine::hasMaterial);
 }
 
-void Machine::SetUp_DefaultState(BaseQuest* baseQuest, int index, bool defaultState) {
-    _quest = baseQuest;
-    SetUp_DefaultState(index, defaultState);
-}
-
-void Machine::SetUp_DefaultState(int index, bool defaultState) {
-    _indexInQuest = index;
-    if (defaultState) {
-        _state = true;
-        ActiveMachine();
-    }
+void Machine::OnRestored(bool done) {
+    if (done) ActiveMachine();
 }
 
 void Machine::OnInteract() {
-    if (!_quest) {
-        eng::Log::Errorf("{} '{}' is not bound to a quest", TypeName(), name());
-        return;
-    }
-    if (!_quest->HasStarted() || _state) return;
+    if (!AcceptsInteraction()) return;
     _state = true;
     ActiveMachine();
 }

@@ -4,32 +4,26 @@
 // button asks it to make its product. The base machine makes nothing.
 #include "engine/core/Object.h"
 #include "engine/data/Json.h"
-#include "game/interaction/IInteractableObject.h"
+#include "game/interaction/QuestBoundObject.h"
 
-class Machine : public IInteractableObject {
+class Machine : public QuestBoundObject {
 public:
     bool isActive = false;     // powered
     bool hasMaterial = false;  // raw material loaded
 
     static void Describe(eng::TypeBuilder<Machine>& t);
 
-    void SetUp_DefaultState(int index, bool defaultState) override;
     // Called by the quest that owns the machine when it completes: powers it once.
     void OnInteract() override;
     // What the press button asks for; nothing in the base machine.
     virtual void Product();
-
-    void SetUp_DefaultState(BaseQuest* baseQuest, int index, bool defaultState) override;
     // A bucket arrived. An unpowered machine wastes the material.
     void FillMaterial();
     void ActiveMachine();
     // Powers the machine without its quest, for scene events.
     void UnlockMachine();
 
-    bool GetState() const { return _state; }  // its quest has activated it
-
 protected:
-    bool _state = false;
-    eng::Ref<BaseQuest> _quest;
-    int _indexInQuest = -1;  // the quest binds it as -1; no step is reported with it
+    // Restored done: powered at once. The quest binds it as -1; it reports no step.
+    void OnRestored(bool done) override;
 };

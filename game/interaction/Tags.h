@@ -3,6 +3,8 @@
 // apart. Each is also the tag name scenes give their objects; comparison is exact.
 #include <string>
 
+#include "engine/core/Component.h"
+
 class Tags {
 public:
     static inline const std::string FreeItem = "FreeItem";
@@ -18,4 +20,9 @@ public:
     static inline const std::string Fuzzle = "Fuzzle";
     static inline const std::string Material = "Material";
     static inline const std::string Border = "Border";
+
+    // Either of the player's hands.
+    static bool IsHand(const eng::Component& c) { return c.CompareTag(BlueHand) || c.CompareTag(RedHand); }
+    // The player's body or either hand: what may touch and use a prop.
+    static bool IsPlayerOrHand(const eng::Component& c) { return c.CompareTag(Player) || IsHand(c); }
 };

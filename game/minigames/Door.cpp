@@ -1,11 +1,9 @@
 #include "game/minigames/Door.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Tween.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
-#include "game/core/BaseQuest.h"
 #include "game/interaction/Tags.h"
 #include "game/ui/SoundManager.h"
 
@@ -26,28 +24,14 @@ void Door::RememberClosedPose() {
     }
 }
 
-void Door::SetUp_DefaultState(BaseQuest* baseQuest, int index, bool defaultState) {
-    _quest = baseQuest;
-    SetUp_DefaultState(index, defaultState);
-}
-
-void Door::SetUp_DefaultState(int index, bool defaultState) {
-    _indexInQuest = index;
-    if (defaultState) {
-        // Already open when the chapter resumes: _state first, so the opening is silent.
-        _state = true;
-        OpenDoor();
-    }
+void Door::OnRestored(bool done) {
+    if (done) OpenDoor();
 }
 
 void Door::OnInteract() {
-    if (!_quest) {
-        eng::Log::Errorf("Door '{}' is not bound to a quest", name());
-        return;
-    }
-    if (!_quest->HasStarted() || _state) return;
+    if (!AcceptsInteraction()) return;
     if (needPassword) {
-        _quest->OnDoStep(_indexInQuest);
+        ReportStep();
         return;
     }
     OpenDoor();

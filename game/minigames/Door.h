@@ -9,14 +9,14 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Json.h"
-#include "game/interaction/IInteractableObject.h"
+#include "game/interaction/QuestBoundObject.h"
 
 namespace eng {
 class BoxCollider;
 class Collider;
 }  // namespace eng
 
-class Door : public IInteractableObject {
+class Door : public QuestBoundObject {
 public:
     bool needPassword = false;
     eng::Ref<eng::Transform> leaf;            // the moving part (none: nothing moves)
@@ -26,9 +26,7 @@ public:
 
     static void Describe(eng::TypeBuilder<Door>& t);
 
-    void SetUp_DefaultState(int index, bool defaultState) override;
     void OnInteract() override;
-    void SetUp_DefaultState(BaseQuest* baseQuest, int index, bool defaultState) override;
     // Clears the code lock, then interacts.
     void UnlockPasword();
     // Shuts the door again (a closing platform); it will not open again by interaction.
@@ -37,8 +35,9 @@ public:
     void Awake() override;
     void OnTriggerEnter(eng::Collider& other) override;
 
-    bool GetState() const { return _state; }  // counts as open
-    int IndexInQuest() const { return _indexInQuest; }
+protected:
+    // Restored done: already open when the chapter resumes; _state is set, so it opens silently.
+    void OnRestored(bool done) override;
 
 private:
     void OpenDoor();
@@ -46,9 +45,6 @@ private:
     void SwingLeaf(bool open);
     void RememberClosedPose();
 
-    bool _state = false;
-    eng::Ref<BaseQuest> _quest;
-    int _indexInQuest = -1;
     eng::Quat closedRotation_{1, 0, 0, 0};
     bool closedKnown_ = false;  // closedRotation_ taken (a quest may open the door before Awake)
 };

@@ -7,6 +7,7 @@
 
 namespace Orbis {
 
+// The resource's shape; keys the text lacks stay none and false.
 struct AppsFlyerData {
     std::optional<std::string> DevKey;
     std::optional<std::string> IOSAppID;
@@ -15,21 +16,12 @@ struct AppsFlyerData {
     static void Describe(eng::TypeBuilder<AppsFlyerData>& t);
 };
 
-class AppsFlyerConfigureData : public IConfigureData {
+class AppsFlyerConfigureData : public RecordConfigureData<AppsFlyerData> {
 public:
-    std::optional<std::string> DevKey;
-    std::optional<std::string> IOSAppID;
-    bool ApplyToPrefab = true;
-
-    // Sets the defaults, then reads "appsflyer_conf".
+    // Sets the defaults (applied to the prefab, the shipped keys), then reads "appsflyer_conf".
     AppsFlyerConfigureData();
 
-    void BindData() override;
-    void StoreData() override {}
-    std::vector<PropertyInfo> GetProperties() const override;
-    std::optional<PropertyValue> GetPropertyValue(const std::string& propertyName) const override;
-
-    static const PropertyTable<AppsFlyerConfigureData>& Properties();
+    void BindData() override { Bind("appsflyer_conf"); }
 };
 
 }  // namespace Orbis

@@ -1,7 +1,11 @@
 #pragma once
-// The analytics back-end contract: one call per event of the kit's vocabulary.
+// The analytics back-end contract. A back end implements Send, which takes any event of the
+// vocabulary (AnalyticsEvents.h) with its arguments as text; the named operations are the
+// vocabulary's calls, each turning its arguments into text for its event.
 #include <string>
+#include <vector>
 
+#include "game/services/AnalyticsEvents.h"
 #include "game/services/LevelDifficulty.h"
 
 namespace Orbis {
@@ -9,26 +13,42 @@ namespace Orbis {
 class ILogAnalytic {
 public:
     virtual ~ILogAnalytic() = default;
-    virtual void SendLoginEvent() = 0;
-    virtual void SendCompleteSignUpEvent(const std::string& methodSignUp) = 0;
-    virtual void SendCompleteTutorialEvent(int tutorialID, bool success) = 0;
-    virtual void SendInterstitialAdCallEvent() = 0;
-    virtual void SendInterstitialAdApiCalledEvent() = 0;
-    virtual void SendInterstitialAdDisplayedEvent() = 0;
-    virtual void SendRewardedAdCallEvent() = 0;
-    virtual void SendRewardedAdApiCalledEvent() = 0;
-    virtual void SendRewardedAdDisplayedEvent() = 0;
-    virtual void SendRewardedAdCompleteEvent() = 0;
-    virtual void SendLevelAchievedEvent(int level, int score) = 0;
-    virtual void SendAchievementUnlockedEvent(int contentID, int level) = 0;
-    virtual void SendBonusClaimedEvent(const std::string& bonusType) = 0;
-    virtual void SendAdShowMinorCustomEvent(const std::string& adType, const std::string& where) = 0;
-    virtual void SendAdShowCustomEvent(const std::string& adType, int level, LevelDifficulty difficulty,
-                                       const std::string& where) = 0;
-    virtual void SendAdOpenCustomEvent(const std::string& adType) = 0;
-    virtual void SendAdCompleteCustomEvent(const std::string& adType) = 0;
-    virtual void SendLevelPassCustomEvent(int level, LevelDifficulty difficulty) = 0;
-    virtual void SendLevelFailCustomEvent(int level, LevelDifficulty difficulty) = 0;
+    // args: one per key of the event, in order.
+    virtual void Send(AnalyticsEventId id, const std::vector<std::string>& args) = 0;
+
+    using Id = AnalyticsEventId;
+    void SendLoginEvent() { Send(Id::Login, {}); }
+    void SendCompleteSignUpEvent(const std::string& methodSignUp) { Send(Id::CompleteSignUp, {methodSignUp}); }
+    void SendCompleteTutorialEvent(int tutorialID, bool success) {
+        Send(Id::CompleteTutorial, {EventText(tutorialID), EventText(success)});
+    }
+    void SendInterstitialAdCallEvent() { Send(Id::InterstitialAdCall, {}); }
+    void SendInterstitialAdApiCalledEvent() { Send(Id::InterstitialAdApiCalled, {}); }
+    void SendInterstitialAdDisplayedEvent() { Send(Id::InterstitialAdDisplayed, {}); }
+    void SendRewardedAdCallEvent() { Send(Id::RewardedAdCall, {}); }
+    void SendRewardedAdApiCalledEvent() { Send(Id::RewardedAdApiCalled, {}); }
+    void SendRewardedAdDisplayedEvent() { Send(Id::RewardedAdDisplayed, {}); }
+    void SendRewardedAdCompleteEvent() { Send(Id::RewardedAdComplete, {}); }
+    void SendLevelAchievedEvent(int level, int score) { Send(Id::LevelAchieved, {EventText(level), EventText(score)}); }
+    void SendAchievementUnlockedEvent(int contentID, int level) {
+        Send(Id::AchievementUnlocked, {EventText(contentID), EventText(level)});
+    }
+    void SendBonusClaimedEvent(const std::string& bonusType) { Send(Id::BonusClaimed, {bonusType}); }
+    void SendAdShowMinorCustomEvent(const std::string& adType, const std::string& where) {
+        Send(Id::AdShowMinorCustom, {adType, where});
+    }
+    void SendAdShowCustomEvent(const std::string& adType, int level, LevelDifficulty difficulty,
+                               const std::string& where) {
+        Send(Id::AdShowCustom, {adType, EventText(level), EventText(difficulty), where});
+    }
+    void SendAdOpenCustomEvent(const std::string& adType) { Send(Id::AdOpenCustom, {adType}); }
+    void SendAdCompleteCustomEvent(const std::string& adType) { Send(Id::AdCompleteCustom, {adType}); }
+    void SendLevelPassCustomEvent(int level, LevelDifficulty difficulty) {
+        Send(Id::LevelPassCustom, {EventText(level), EventText(difficulty)});
+    }
+    void SendLevelFailCustomEvent(int level, LevelDifficulty difficulty) {
+        Send(Id::LevelFailCustom, {EventText(level), EventText(difficulty)});
+    }
 };
 
 }  // namespace Orbis

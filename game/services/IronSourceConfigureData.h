@@ -7,35 +7,24 @@
 
 namespace Orbis {
 
+// The resource's shape; keys the text lacks stay none, false and Top.
 struct IronSourceData {
     std::optional<std::string> AndroidKey;
     std::optional<std::string> IOSKey;
     std::optional<std::string> AndroidAdmobAppID;
     std::optional<std::string> IOSAdmobAppID;
     bool UseBanner = false;
-    int BannerPosition = 0;
+    ::Orbis::BannerPosition BannerPosition = ::Orbis::BannerPosition::Top;
 
     static void Describe(eng::TypeBuilder<IronSourceData>& t);
 };
 
-class IronSourceConfigureData : public IConfigureData {
+class IronSourceConfigureData : public RecordConfigureData<IronSourceData> {
 public:
-    std::optional<std::string> AndroidKey;
-    std::optional<std::string> IOSKey;
-    std::optional<std::string> AndroidAdmobAppID;
-    std::optional<std::string> IOSAdmobAppID;
-    bool UseBanner = true;
-    ::Orbis::BannerPosition BannerPosition = ::Orbis::BannerPosition::Bottom;
-
-    // Sets the defaults, then reads "ironsource_conf".
+    // Sets the defaults (a bottom banner, the shipped keys), then reads "ironsource_conf".
     IronSourceConfigureData();
 
-    void BindData() override;
-    void StoreData() override {}
-    std::vector<PropertyInfo> GetProperties() const override;
-    std::optional<PropertyValue> GetPropertyValue(const std::string& propertyName) const override;
-
-    static const PropertyTable<IronSourceConfigureData>& Properties();
+    void BindData() override { Bind("ironsource_conf"); }
 };
 
 }  // namespace Orbis

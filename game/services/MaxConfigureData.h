@@ -7,7 +7,7 @@
 
 namespace Orbis {
 
-// The resource's shape; keys the text lacks stay none, false and 0 (Top).
+// The resource's shape; keys the text lacks stay none, false and Top.
 struct MaxData {
     std::optional<std::string> SDKKey;
     std::optional<std::string> BannerAdUnitId;
@@ -16,31 +16,18 @@ struct MaxData {
     std::optional<std::string> AndroidAdmobAppID;
     std::optional<std::string> IOSAdmobAppID;
     bool UseBanner = false;
-    int BannerPosition = 0;
+    ::Orbis::BannerPosition BannerPosition = ::Orbis::BannerPosition::Top;
 
     static void Describe(eng::TypeBuilder<MaxData>& t);
 };
 
-class MaxConfigureData : public IConfigureData {
+class MaxConfigureData : public RecordConfigureData<MaxData> {
 public:
-    std::optional<std::string> SDKKey;
-    std::optional<std::string> BannerAdUnitId;
-    std::optional<std::string> InterstitialAdUnitId;
-    std::optional<std::string> RewardedAdUnitId;
-    std::optional<std::string> AndroidAdmobAppID;
-    std::optional<std::string> IOSAdmobAppID;
-    bool UseBanner = true;
-    ::Orbis::BannerPosition BannerPosition = ::Orbis::BannerPosition::Bottom;
-
-    // Sets the defaults, then reads "max_conf".
+    // Sets the defaults (a bottom banner, the shipped ad application identifier), then reads
+    // "max_conf".
     MaxConfigureData();
 
-    void BindData() override;
-    void StoreData() override {}
-    std::vector<PropertyInfo> GetProperties() const override;
-    std::optional<PropertyValue> GetPropertyValue(const std::string& propertyName) const override;
-
-    static const PropertyTable<MaxConfigureData>& Properties();
+    void BindData() override { Bind("max_conf"); }
 };
 
 }  // namespace Orbis

@@ -1,46 +1,12 @@
 #pragma once
-// The services kit's own persistent singleton: the first instance registers itself and
-// survives scene loads; a later duplicate destroys its own object. Instance finds the live one
-// or creates an object for it, so it is never empty.
-#include <string>
-
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
-#include "engine/core/Time.h"
+// The services kit's persistent singleton is the toolkit's: the first instance registers itself
+// and survives scene loads, a later duplicate destroys its own object, and Instance() finds
+// the live one or creates an object for it, so it is never empty.
+#include "game/core/Singleton.h"
 
 namespace Orbis {
 
 template <typename T>
-class PersistentSingleton : public eng::Behaviour {
-public:
-    static T* Instance() {
-        if (!_instance) _instance = eng::Engine::Get().template FindObjectOfType<T>();
-        if (!_instance) {
-            eng::GameObject* go =
-                eng::Engine::Get().CreateObject("[PersistentSingleton-" + eng::Engine::TypeNameOf<T>() + "]");
-            _instance = go->AddComponent<T>();
-        }
-        return _instance.Get();
-    }
-
-    // The creation step; a derived manager that overrides Awake calls this.
-    void Awake() override {
-        if (!eng::Application::isPlaying()) return;
-        if (!_instance) {
-            _instance = static_cast<T*>(this);
-            eng::Engine::Get().DontDestroyOnLoad(&gameObject());
-            _enabled = true;
-        } else if (_instance.Get() != this) {
-            eng::Engine::Get().Destroy(&gameObject());
-        }
-    }
-
-protected:
-    // A weak handle: once the registered object is destroyed it reads empty and the next
-    // Instance call looks again instead of touching freed memory.
-    static inline eng::Ref<T> _instance;
-    bool _enabled = false;
-};
+using PersistentSingleton = Vex::Essentials::Scripts::Tools::PersistentSingleton<T>;
 
 }  // namespace Orbis

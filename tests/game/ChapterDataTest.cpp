@@ -190,7 +190,7 @@ TEST(ChapterData, ChapterSceneFileLoadsEveryTypeAndBindsItsQuests) {
     EXPECT_EQ(plate->handImg->texture, "r");
     auto* door0 = data.w.engine.Find("Door0")->GetComponent<Door>();
     EXPECT_TRUE(door0->GetState());
-    EXPECT_EQ(door0->IndexInQuest(), -1);
+    EXPECT_EQ(door0->indexInQuest, -1);
     EXPECT_TRUE(data.w.engine.Find("Exit")->GetComponent<Door>()->needPassword);
     EXPECT_EQ(data.w.engine.FindObjectOfType<PasswordBoard>()->_balls.size(), 1u);
     EXPECT_FALSE(log.ContainsPart("not bound")) << "every quest object was bound";

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "game/interaction/FillMaterialButton.h"
 #include "game/interaction/Machine.h"
-#include "game/interaction/PressCycle.h"
+#include "game/interaction/PressButton.h"
 #include "game/interaction/ProductButton.h"
 
 namespace {
@@ -147,8 +147,8 @@ TEST_P(ButtonPress, CapGoesDownAndBackWithThePressedLookInBetween) {
     // Down: 0.05 lower and 0.05 further back, and pressable again.
     EXPECT_FALSE(rig.isPressed());
     EXPECT_EQ(rig.cap->sharedMaterial(), rig.idle);
-    EXPECT_LT(glm::distance(rig.button->transform().position(), press::PressedPosition(kButtonAt)), 0.02f);
-    ExpectNear(press::PressedPosition(kButtonAt), {1, 1.95f, 2.95f}, "pressed position");
+    EXPECT_LT(glm::distance(rig.button->transform().position(), PressButton::PressedPosition(kButtonAt)), 0.02f);
+    ExpectNear(PressButton::PressedPosition(kButtonAt), {1, 1.95f, 2.95f}, "pressed position");
 
     world.w.Run(0.2);
     ExpectNear(rig.button->transform().position(), kButtonAt, "back up");

@@ -1,0 +1,36 @@
+#include "game/interaction/PressButton.h"
+
+#include "engine/core/Tween.h"
+#include "engine/physics/Collider.h"
+#include "game/interaction/Tags.h"
+
+void PressButton::Describe(eng::TypeBuilder<PressButton>& t) {
+    t.Field("_meshRenderer", &PressButton::_meshRenderer).Field("pressedMaterial", &PressButton::pressedMaterial);
+}
+
+eng::Vec3 PressButton::PressedPosition(const eng::Vec3& originalPos) {
+    return {originalPos.x, originalPos.y - 0.05f, originalPos.z - 0.05f};
+}
+
+void PressButton::Start() {
+    originalPos = transform().position();
+    if (_meshRenderer) originalMaterial = _meshRenderer->sharedMaterial();
+}
+
+void PressButton::OnTriggerEnter(eng::Collider& other) {
+    if (!Tags::IsHand(other) || isPressed) return;
+    isPressed = true;
+    OnPressed();
+    PlayPress();
+}
+
+void PressButton::PlayPress() {
+    if (_meshRenderer) _meshRenderer->SetMaterial(pressedMaterial);
+    const eng::Ref<PressButton> self(this);
+    eng::Tween::Move(&transform(), PressedPosition(originalPos), kDownSeconds).OnComplete([self] {
+        if (!self) return;
+        self->isPressed = false;
+        eng::Tween::Move(&self->transform(), self->originalPos, kUpSeconds);
+        if (self->_meshRenderer) self->_meshRenderer->SetMaterial(self->originalMaterial);
+    });
+}
