@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "game/services/PersistentSingleton.h"
 
 namespace Vex::Essentials::Scripts::Tools {
 
@@ -38,34 +39,9 @@ protected:
     static inline eng::Ref<T> _instance;
 };
 
+// One class serves both the toolkit and the services kit, which stands alone and owns it.
 template <typename T>
-class PersistentSingleton : public eng::Behaviour {
-public:
-    static T* Instance() {
-        if (!_instance) _instance = eng::Engine::Get().template FindObjectOfType<T>();
-        if (!_instance) {
-            eng::GameObject* go =
-                eng::Engine::Get().CreateObject("[PersistentSingleton-" + eng::Engine::TypeNameOf<T>() + "]");
-            _instance = go->template AddComponent<T>();
-        }
-        return _instance.Get();
-    }
-
-protected:
-    void Awake() override {
-        if (!eng::Application::isPlaying()) return;
-        if (!_instance) {
-            _instance = static_cast<T*>(this);
-            eng::Engine::Get().DontDestroyOnLoad(&gameObject());
-            _enabled = true;
-        } else if (_instance.Get() != this) {
-            eng::Engine::Get().Destroy(&gameObject());
-        }
-    }
-
-    static inline eng::Ref<T> _instance;
-    bool _enabled = false;
-};
+using PersistentSingleton = Orbis::PersistentSingleton<T>;
 
 template <typename T>
 class HumbleSingleton : public eng::Behaviour {

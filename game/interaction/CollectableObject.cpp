@@ -20,8 +20,7 @@ void CollectableObject::OnInteract() {
 }
 
 void CollectableObject::OnTriggerEnter(eng::Collider& other) {
-    if (Tags::IsPlayerOrHand(other))
-        OnInteract();
+    if (Tags::IsPlayerOrHand(other)) OnInteract();
 }
 
 void CollectableObject::OnCollected(bool) {

@@ -20,8 +20,7 @@ eng::Vec3 GrabSwitchPoint::GetEndPos() const {
 
 void GrabSwitchPoint::OnTriggerEnter(eng::Collider& other) {
     // Only the hands count; the player's body passing the anchor does not.
-    if (Tags::IsHand(other) && !_isCollect)
-        CollectableObject::OnInteract();
+    if (Tags::IsHand(other) && !_isCollect) CollectableObject::OnInteract();
 }
 
 void GrabSwitchPoint::OnCollected(bool) { _isCollect = true; }

@@ -25,8 +25,7 @@ void GreenHand::Paint() {
 
 void GreenHand::OnTriggerEnter(eng::Collider& other) {
     if (!isPainted) return;
-    if (!Tags::IsPlayerOrHand(other))
-        return;
+    if (!Tags::IsPlayerOrHand(other)) return;
     GameManager* gm = GameManager::Instance.Get();
     eng::KinematicCharacterMotor* character = gm ? gm->character.Get() : nullptr;
     MyCharacterController* controller = character ? character->GetComponent<MyCharacterController>() : nullptr;

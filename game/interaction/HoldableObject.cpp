@@ -28,13 +28,11 @@ void HoldableObject::OnInteract() {
 }
 
 void HoldableObject::OnTriggerEnter(eng::Collider& other) {
-    if (Tags::IsPlayerOrHand(other))
-        OnInteract();
+    if (Tags::IsPlayerOrHand(other)) OnInteract();
 }
 
 void HoldableObject::OnTriggerExit(eng::Collider& other) {
-    if (Tags::IsPlayerOrHand(other))
-        OnInteract();
+    if (Tags::IsPlayerOrHand(other)) OnInteract();
 }
 
 void HoldableObject::ToResetState() {}

@@ -27,8 +27,7 @@ void Key::OnInteract() {
 }
 
 void Key::OnTriggerEnter(eng::Collider& other) {
-    if (Tags::IsPlayerOrHand(other))
-        OnInteract();
+    if (Tags::IsPlayerOrHand(other)) OnInteract();
 }
 
 ENG_REGISTER_COMPONENT(Key)
