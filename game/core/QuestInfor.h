@@ -12,6 +12,8 @@ struct QuestInfor {
     static void Describe(eng::TypeBuilder<QuestInfor>& t) {
         t.Field("questTitle", &QuestInfor::questTitle)
             .Field("questHint", &QuestInfor::questHint)
-            .Field("questIcon", &QuestInfor::questIcon);
+            .Term()
+            .Field("questIcon", &QuestInfor::questIcon)
+            .Sprite();
     }
 };

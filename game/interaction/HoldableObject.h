@@ -32,6 +32,8 @@ public:
     void SetUp_DefaultState(BaseQuest* baseQuest, int index, bool defaultState) override;
     bool GetState() const { return _state; }  // completed
 
+    BaseQuest* GetQuest() const { return _quest.Get(); }  // the quest that bound it
+
 protected:
     eng::Ref<BaseQuest> _quest;
     bool _state = false;

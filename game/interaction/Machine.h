@@ -28,6 +28,8 @@ public:
 
     bool GetState() const { return _state; }  // its quest has activated it
 
+    BaseQuest* GetQuest() const { return _quest.Get(); }  // the quest that bound it
+
 protected:
     bool _state = false;
     eng::Ref<BaseQuest> _quest;
