@@ -5,6 +5,7 @@
 #include <map>
 
 #include "RunTansy.h"
+#include "engine/StoreScratch.h"
 #include "engine/data/Resources.h"
 #include "tools/SceneLint.h"
 
@@ -23,8 +24,8 @@ TEST(SceneLint, CommandExitsZeroOnShippedContent) {
 
 namespace {
 
-// A small chapter: one quest binding one switch, a lamp, a lever prefab, two languages and a
-// walkthrough. Each case breaks one thing in one file.
+// A small chapter: one quest binding one switch, a lamp with a sound, an icon, a lever prefab,
+// two languages and a walkthrough. Each case breaks one thing in one file.
 const std::map<std::string, std::string> kFixture = {
     {"chapters/Fixture.json", R"({"chapterTitle":"fx_title","allQuest":[{"questHint":"fx_hint"}]})"},
     {"i18n/English.json", R"({"fx_title":"Room","fx_hint":"Press it"})"},
@@ -35,7 +36,9 @@ const std::map<std::string, std::string> kFixture = {
                                       "questList":["#q0"]}]},
         {"name":"Quest0","id":"q0","components":[{"type":"CollectQuest","collectableObjects":["#c0"]}]},
         {"name":"Switch","id":"c0","tag":"FreeItem","layer":"HandTarget","components":[{"type":"CollectableObject"}]},
-        {"name":"Lamp","components":[{"type":"Light","kind":"Point"}]}]})"},
+        {"name":"Lamp","components":[{"type":"Light","kind":"Point"},{"type":"AudioSource","clipName":"Beep"}]},
+        {"name":"Badge","components":[{"type":"Image","spriteName":"ui_disc"}]}]})"},
+    {"sounds/Beep.json", R"({"name":"Beep","layers":[{"wave":"sine","frequency":440,"duration":0.1}]})"},
     {"scenes/Room.walk.json",
      R"({"controls":{"joystick":"Game","dragArea":"Game"},"steps":[{"do":"goto","target":"Switch"}]})"},
     {"prefabs/Lever.json", R"({"objects":[{"name":"Lever","components":[{"type":"Lever","leverStick":"#stick"}],
@@ -50,19 +53,26 @@ struct LintCase {
     const char* expected;
 };
 
-std::vector<std::string> LintFixture(const std::map<std::string, std::string>& files) {
-    const auto root = std::filesystem::temp_directory_path() / ("tansy-lint-" + std::to_string(getpid()));
-    std::filesystem::remove_all(root);
-    for (const auto& [path, text] : files) {
-        std::filesystem::create_directories((root / path).parent_path());
-        std::ofstream(root / path) << text;
+// The files under a fresh temporary asset root, removed again at scope end.
+struct FixtureRoot {
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("tansy-lint-" + std::to_string(getpid()));
+    explicit FixtureRoot(const std::map<std::string, std::string>& files) {
+        std::filesystem::remove_all(root);
+        for (const auto& [path, text] : files) {
+            std::filesystem::create_directories((root / path).parent_path());
+            std::ofstream(root / path) << text;
+        }
     }
+    ~FixtureRoot() { std::filesystem::remove_all(root); }
+};
+
+std::vector<std::string> LintFixture(const std::map<std::string, std::string>& files) {
+    const FixtureRoot fixture(files);
     const std::string shipped = eng::Resources::AssetRoot();
-    eng::Resources::SetAssetRoot(root.string());
+    eng::Resources::SetAssetRoot(fixture.root.string());
     std::vector<std::string> lines;
     for (const auto& p : tools::LintAll()) lines.push_back(p.file + ": " + p.message);
     eng::Resources::SetAssetRoot(shipped);
-    std::filesystem::remove_all(root);
     return lines;
 }
 
@@ -111,10 +121,26 @@ INSTANTIATE_TEST_SUITE_P(
         LintCase{"MissingTranslationKey", "i18n/Other.json", R"("fx_hint")", R"("fx_tip")",
                  "chapters/Fixture: field 'allQuest': field 'questHint': translation key 'fx_hint' is missing from "
                  "i18n/Other.json"},
+        LintCase{"UnknownSound", "scenes/Room.json", R"("Beep")", R"("Boop")",
+                 "scenes/Room: object 'Lamp': component 'AudioSource': field 'clipName': no sound named 'Boop'"},
+        LintCase{"UnknownSprite", "scenes/Room.json", R"("ui_disc")", R"("ui_blob")",
+                 "scenes/Room: object 'Badge': component 'Image': field 'spriteName': no sprite named 'ui_blob'"},
         LintCase{"EmptyRequiredRef", "prefabs/Lever.json", R"("#stick")", "null",
                  "object 'Lever': component 'Lever': required field 'leverStick' is empty"},
         LintCase{"WalkthroughNamesMissingObject", "scenes/Room.walk.json", R"("Switch")", R"("Ghost")",
                  "scenes/Room.walk: step 1 (goto Ghost): target 'Ghost' is no object of the scene"}),
     [](const ::testing::TestParamInfo<LintCase>& i) { return std::string(i.param.name); });
+
+TEST(SceneLint, CommandExitsOneAndPrintsTheProblem) {
+    auto files = kFixture;
+    std::string& room = files.at("scenes/Room.json");
+    room.replace(room.find("\"FreeItem\""), 10, "\"Glitter\"");
+    const FixtureRoot fixture(files);
+    const storetest::ScopedEnv assets("TANSY_ASSETS", fixture.root.string());
+    const test::TansyRun r = test::RunTansy("lint");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("scenes/Room: object 'Switch': tag 'Glitter' is not in the tag table\n"), std::string::npos)
+        << r.out;
+}
 
 }  // namespace
