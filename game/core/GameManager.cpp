@@ -16,7 +16,6 @@
 
 void GameManager::Describe(eng::TypeBuilder<GameManager>& t) {
     t.Field("character", &GameManager::character)
-        .Required()
         .Field("chapterIndex", &GameManager::chapterIndex)
         .Field("chapterInfor", &GameManager::chapterInfor)
         .Field("_chapterInfor", &GameManager::_chapterInfor)

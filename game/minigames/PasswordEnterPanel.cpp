@@ -20,9 +20,7 @@ eng::Color ButtonColor(const eng::Button& button) {
 }  // namespace
 
 void PasswordEnterPanel::Describe(eng::TypeBuilder<PasswordEnterPanel>& t) {
-    t.Field("passwordShowPanel", &PasswordEnterPanel::passwordShowPanel)
-        .Required()
-        .Field("buttons", &PasswordEnterPanel::buttons);
+    t.Field("passwordShowPanel", &PasswordEnterPanel::passwordShowPanel).Field("buttons", &PasswordEnterPanel::buttons);
 }
 
 void PasswordEnterPanel::Awake() {
