@@ -18,6 +18,7 @@
 #include "game/interaction/ControlIcons.h"
 #include "game/interaction/HoldableObject.h"
 #include "game/interaction/Machine.h"
+#include "game/minigames/Door.h"
 #include "tools/Walkthrough.h"
 
 namespace tools {
@@ -216,6 +217,7 @@ void CheckQuests(eng::Engine& engine, const std::string& file, std::vector<LintP
     for (auto* c : engine.FindObjectsOfType<CollectableObject>(true)) check(*c, c->GetQuest());
     for (auto* h : engine.FindObjectsOfType<HoldableObject>(true)) check(*h, h->GetQuest());
     for (auto* m : engine.FindObjectsOfType<Machine>(true)) check(*m, m->GetQuest());
+    for (auto* d : engine.FindObjectsOfType<Door>(true)) check(*d, d->GetQuest());
 }
 
 void CheckWalkthrough(eng::Engine& engine, const std::string& scene, std::vector<LintProblem>& out) {

@@ -5,7 +5,7 @@
 //   - tags and layers are names from the tag and layer tables, enumeration values are names;
 //   - translation keys exist in every language file, sound and sprite names exist;
 //   - a chapter scene lists as many quests as its chapter file describes, and every object
-//     that reports to a quest (collectables, holdables, machines) is bound to one of them;
+//     that reports to a quest (collectables, holdables, machines, doors) is bound to one of them;
 //   - a walkthrough beside the scene names only objects the scene has.
 // One problem per line, naming file, object and field.
 #include <string>

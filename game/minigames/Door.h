@@ -39,6 +39,7 @@ public:
 
     bool GetState() const { return _state; }  // counts as open
     int IndexInQuest() const { return _indexInQuest; }
+    BaseQuest* GetQuest() const { return _quest.Get(); }  // the quest that bound it
 
 private:
     void OpenDoor();
