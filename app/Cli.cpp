@@ -20,10 +20,15 @@ int Main(int argc, char** argv) {
         return RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
     }
     if (!args.empty() && args[0] == "walk") return RunWalk(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (args.size() == 2 && args[0] == "lint" && args[1] == "--names") {
+        std::printf("%s\n", tools::NameTablesJson().c_str());
+        return 0;
+    }
     if (!args.empty() && args[0] == "lint") {
-        const auto problems = tools::LintScenes(tools::ListScenes());
-        for (const auto& p : problems) std::fprintf(stderr, "%s: %s\n", p.scene.c_str(), p.message.c_str());
-        std::printf("%zu scene(s) checked, %zu problem(s)\n", tools::ListScenes().size(), problems.size());
+        const auto problems = tools::LintAll();
+        for (const auto& p : problems) std::fprintf(stderr, "%s: %s\n", p.file.c_str(), p.message.c_str());
+        std::printf("%zu scene(s) and %zu prefab(s) checked, %zu problem(s)\n", tools::ListScenes().size(),
+                    tools::ListPrefabs().size(), problems.size());
         return problems.empty() ? 0 : 1;
     }
     Options options;

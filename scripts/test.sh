@@ -8,12 +8,12 @@ cd "$(dirname "$0")/.."
 if [ "${TANSY_SANITIZE:-0}" = "1" ]; then
   export TANSY_BUILD_DIR=build-asan
   export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
-  ./scripts/build.sh -DTANSY_WERROR=ON -DTANSY_SANITIZE=ON -DTANSY_BENCH=OFF
+  ./scripts/build.sh -DTANSY_WERROR=ON -DTANSY_ASSERTS=ON -DTANSY_SANITIZE=ON -DTANSY_BENCH=OFF
 else
   # Tests build apart from the game: no benchmarks, lighter optimisation and no debug info,
   # so a fresh two-core machine gets through the build quickly.
   export TANSY_BUILD_DIR="${TANSY_BUILD_DIR:-build-test}"
-  ./scripts/build.sh -DTANSY_WERROR=ON -DTANSY_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG"
+  ./scripts/build.sh -DTANSY_WERROR=ON -DTANSY_ASSERTS=ON -DTANSY_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG"
 fi
 BUILD="$TANSY_BUILD_DIR"
 JOBS="${TANSY_JOBS:-$(nproc 2>/dev/null || echo 2)}"

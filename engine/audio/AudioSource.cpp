@@ -11,6 +11,7 @@ namespace eng {
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
     t.Field("clipName", &AudioSource::clipName)
+        .Sound()
         .Field("loop", &AudioSource::loop)
         .Field("volume", &AudioSource::volume)
         .Field("pitch", &AudioSource::pitch)

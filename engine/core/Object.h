@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
+
+#include "engine/core/Assert.h"
 
 namespace eng {
 
@@ -39,8 +42,9 @@ public:
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return life_.expired() ? nullptr : ptr_; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Dereferencing an empty Ref is a bug of the caller: test it first where it may be empty.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
@@ -51,6 +55,14 @@ public:
     }
 
 private:
+    T* Checked() const {
+        T* p = Get();
+#if defined(TANSY_ASSERTS) && TANSY_ASSERTS
+        if (!p) EmptyRefDereferenced(typeid(T), __FILE__, __LINE__);
+#endif
+        return p;
+    }
+
     T* ptr_ = nullptr;
     std::weak_ptr<char> life_;
 };

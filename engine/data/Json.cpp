@@ -4,6 +4,28 @@
 
 namespace eng {
 
+const std::string* EnumNameList::NameOf(long long value) const {
+    for (const auto& [name, v] : values)
+        if (v == value) return &name;
+    return nullptr;
+}
+
+bool EnumNameList::ValueOf(const std::string& name, long long& value) const {
+    for (const auto& [n, v] : values)
+        if (n == name) {
+            value = v;
+            return true;
+        }
+    return false;
+}
+
+std::string EnumNameList::Joined() const {
+    if (values.empty()) return "no names registered; write the number";
+    std::string out;
+    for (const auto& [name, v] : values) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
 Json WriteFields(const FieldTableData& table, const void* obj, SaveContext* ctx) {
     Json j = Json::object();
     for (const auto& f : table.fields) j[f.name] = f.write(obj, ctx);

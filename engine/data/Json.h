@@ -8,11 +8,13 @@
 //   std::string text = eng::ToJsonText(stage);     // {"stage":0,"isUnlock":false}
 //   eng::OverwriteFromJson(stage, text);           // throws eng::JsonError on malformed text
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -45,10 +47,43 @@ template <typename V, typename = void>
 struct FieldCodec;  // Write(const V&, SaveContext*) -> Json; Read(V&, const Json&, LoadContext*, const std::string&
                     // path)
 
+// Value names of an enumeration, so data can write "Linear" instead of 0 (numbers still load).
+// Register them once, in the enumeration's .cpp:
+//   ENG_ENUM_NAMES(FogMode, {"Linear", FogMode::Linear}, {"Exponential", FogMode::Exponential})
+struct EnumNameList {
+    std::vector<std::pair<std::string, long long>> values;
+    const std::string* NameOf(long long value) const;
+    bool ValueOf(const std::string& name, long long& value) const;
+    std::string Joined() const;  // "A, B, C", for error lines
+};
+
+template <typename E>
+EnumNameList& EnumNames() {
+    static EnumNameList list;
+    return list;
+}
+
+template <typename E>
+bool RegisterEnumNames(std::initializer_list<std::pair<const char*, E>> values) {
+    for (const auto& [name, value] : values) EnumNames<E>().values.emplace_back(name, static_cast<long long>(value));
+    return true;
+}
+
+// What the text of a string field names, for the content linter.
+enum class FieldNames { None, Term, Sound, Sprite };
+
+struct FieldTableData;
+
 struct FieldInfo {
     std::string name;
     std::function<Json(const void* obj, SaveContext* ctx)> write;
     std::function<void(void* obj, const Json& in, LoadContext* ctx, const std::string& path)> read;
+    // Metadata for the loader and the linter.
+    bool required = false;  // a reference left empty is a bug of the file (logged on load)
+    FieldNames names = FieldNames::None;
+    const EnumNameList* enumNames = nullptr;        // enumeration fields
+    const FieldTableData* record = nullptr;         // record fields and lists of records
+    std::function<bool(const void* obj)> emptyRef;  // reference fields: true when unset
 };
 
 // What data (a clip event) passes to a method by name: nothing, or one int, float or string.
@@ -98,6 +133,7 @@ public:
             T* t = static_cast<T*>(obj);
             FieldCodec<M>::Read(static_cast<C*>(t)->*member, in, ctx, path);
         };
+        Annotate<M>(f, member);
         table_.fields.push_back(std::move(f));
         return *this;
     }
@@ -128,11 +164,33 @@ public:
         return *this;
     }
 
-    // Takes the fields and methods of a base class that has its own Describe.
+    // Metadata of the field added last.
+    TypeBuilder& Required() {
+        return Last([](FieldInfo& f) { f.required = true; });
+    }
+    TypeBuilder& Term() {
+        return Last([](FieldInfo& f) { f.names = FieldNames::Term; });
+    }
+    TypeBuilder& Sound() {
+        return Last([](FieldInfo& f) { f.names = FieldNames::Sound; });
+    }
+    TypeBuilder& Sprite() {
+        return Last([](FieldInfo& f) { f.names = FieldNames::Sprite; });
+    }
+
+    // Takes the fields, their metadata and the methods of a base class that has its own Describe.
     template <typename B>
     TypeBuilder& Inherit();
 
 private:
+    template <typename F>
+    TypeBuilder& Last(F&& set) {
+        if (!table_.fields.empty()) set(table_.fields.back());
+        return *this;
+    }
+    template <typename M, typename C>
+    static void Annotate(FieldInfo& f, M C::*member);
+
     FieldTableData& table_;
 };
 
@@ -159,20 +217,48 @@ template <typename B>
 TypeBuilder<T>& TypeBuilder<T>::Inherit() {
     static_assert(std::is_base_of_v<B, T>, "Inherit needs a base class");
     for (const FieldInfo& bf : FieldTable<B>().fields) {
-        FieldInfo f;
-        f.name = bf.name;
+        FieldInfo f = bf;
         f.write = [w = bf.write](const void* obj, SaveContext* ctx) {
             return w(static_cast<const B*>(static_cast<const T*>(obj)), ctx);
         };
         f.read = [r = bf.read](void* obj, const Json& in, LoadContext* ctx, const std::string& path) {
             r(static_cast<B*>(static_cast<T*>(obj)), in, ctx, path);
         };
+        if (bf.emptyRef)
+            f.emptyRef = [e = bf.emptyRef](const void* obj) {
+                return e(static_cast<const B*>(static_cast<const T*>(obj)));
+            };
         table_.fields.push_back(std::move(f));
     }
     for (const MethodInfo& bm : FieldTable<B>().methods)
         table_.methods.push_back(
             {bm.name, [c = bm.call](void* obj, const MethodArg& a) { c(static_cast<B*>(static_cast<T*>(obj)), a); }});
     return *this;
+}
+
+template <typename V>
+struct IsRef : std::false_type {};
+template <typename V>
+struct IsRef<Ref<V>> : std::true_type {};
+template <typename V>
+struct ElementOf {
+    using type = V;
+};
+template <typename V>
+struct ElementOf<std::vector<V>> {
+    using type = V;
+};
+
+template <typename T>
+template <typename M, typename C>
+void TypeBuilder<T>::Annotate(FieldInfo& f, M C::*member) {
+    using E = typename ElementOf<M>::type;
+    if constexpr (std::is_enum_v<E>) f.enumNames = &EnumNames<E>();
+    if constexpr (Described<E> && !std::is_base_of_v<Object, E>) f.record = &FieldTable<E>();
+    if constexpr (IsRef<M>::value)
+        f.emptyRef = [member](const void* obj) {
+            return !(static_cast<const C*>(static_cast<const T*>(obj))->*member);
+        };
 }
 
 // Writes every field in table order.
@@ -246,10 +332,16 @@ template <typename V>
 struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
     static Json Write(const V& v, SaveContext*) { return static_cast<long long>(v); }
     static void Read(V& v, const Json& in, LoadContext*, const std::string& path) {
+        long long value = 0;
         if (in.is_number_integer())
             v = static_cast<V>(in.get<long long>());
+        else if (in.is_string() && EnumNames<V>().ValueOf(in.get<std::string>(), value))
+            v = static_cast<V>(value);
+        else if (in.is_string())
+            throw JsonError(path + ": unknown name '" + in.get<std::string>() + "' (one of " + EnumNames<V>().Joined() +
+                            ")");
         else
-            ThrowFieldType(path, "an enumeration number", in);
+            ThrowFieldType(path, "an enumeration name or number", in);
     }
 };
 
@@ -361,3 +453,8 @@ struct FieldCodec<Ref<T>> {
 };
 
 }  // namespace eng
+
+#define ENG_ENUM_NAMES(E, ...) \
+    static const bool ENG_ENUM_CONCAT(eng_enum_names_, __COUNTER__) = ::eng::RegisterEnumNames<E>({__VA_ARGS__});
+#define ENG_ENUM_CONCAT_INNER(a, b) a##b
+#define ENG_ENUM_CONCAT(a, b) ENG_ENUM_CONCAT_INNER(a, b)

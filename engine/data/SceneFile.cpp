@@ -5,6 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectNames.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"
@@ -16,7 +18,23 @@ struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A required reference to check once the outermost file has loaded: a prefab placed in a
+// scene may have it set by the scene's overrides.
+struct RequiredRef {
+    Ref<Component> component;
+    const FieldInfo* field;
+    std::string file, object, type;
+};
+
+std::vector<RequiredRef>& PendingRequired() {
+    static std::vector<RequiredRef> pending;
+    return pending;
+}
+
+int g_loadDepth = 0;
+
 struct Loader {
+    std::vector<RequiredRef>& required = PendingRequired();
     std::string label;
     std::unordered_map<std::string, GameObject*> ids;
     LoadContext ctx;
@@ -99,6 +117,8 @@ struct Loader {
         }
         if (enabledGiven)
             if (auto* b = dynamic_cast<Behaviour*>(target)) b->SetEnabled(enabled);
+        for (const FieldInfo& f : info->fields->fields)
+            if (f.required && f.emptyRef) required.push_back({Ref<Component>(target), &f, label, where, type});
     }
 
     GameObject* ReadObject(const Json& o, Transform* parent) {
@@ -131,7 +151,18 @@ struct Loader {
         }
         try {
             if (auto it = o.find("tag"); it != o.end()) go->SetTag(it->get<std::string>());
-            if (auto it = o.find("layer"); it != o.end()) go->SetLayer(it->get<int>());
+            if (auto it = o.find("layer"); it != o.end()) {
+                // A name from the layer table; a bare number is still read, from older files.
+                if (it->is_string()) {
+                    const int layer = LayerNames::Find(it->get<std::string>());
+                    if (layer < 0)
+                        Fail(where,
+                             "unknown layer '" + it->get<std::string>() + "' (one of " + LayerNames::Joined() + ")");
+                    go->SetLayer(layer);
+                } else {
+                    go->SetLayer(it->get<int>());
+                }
+            }
             if (auto it = o.find("active"); it != o.end()) go->SetActive(it->get<bool>());
             if (o.value("persistent", false)) Engine::Get().DontDestroyOnLoad(go);
         } catch (const Json::exception& e) {
@@ -207,6 +238,7 @@ bool SceneFile::LoadJson(const Json& doc, const std::string& label, std::string&
         return nullptr;
     };
     engine.BeginBatch();
+    ++g_loadDepth;
     bool ok = true;
     try {
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
@@ -227,6 +259,15 @@ bool SceneFile::LoadJson(const Json& doc, const std::string& label, std::string&
         // Nothing of a failed file stays: remove what was built before anything wakes up.
         for (auto it = loader.created.rbegin(); it != loader.created.rend(); ++it) engine.DestroyImmediate(*it);
         loader.created.clear();
+    }
+    if (--g_loadDepth == 0) {
+        for (const RequiredRef& r : PendingRequired())
+            if (ok && r.component && r.field->emptyRef(r.component.Get()))
+                Log::Errorf(
+                    "{}: object '{}': component '{}': required field '{}' is empty; point it at an object "
+                    "of the file",
+                    r.file, r.object, r.type, r.field->name);
+        PendingRequired().clear();
     }
     engine.EndBatch();
     if (ok && roots) *roots = loader.created;
@@ -266,7 +307,8 @@ Json SceneFile::Save(const GameObject& root) {
         o["name"] = g.name();
         o["id"] = ids[&g];
         o["tag"] = g.tag();
-        o["layer"] = g.layer();
+        const std::string* layerName = LayerNames::NameOf(g.layer());
+        o["layer"] = layerName ? Json(*layerName) : Json(g.layer());
         o["active"] = g.activeSelf();
         const Transform& t = g.transform();
         o["position"] = FieldCodec<Vec3>::Write(t.localPosition(), nullptr);

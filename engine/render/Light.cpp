@@ -42,3 +42,5 @@ float Light::InfluenceOn(const Vec3& c, const Vec3& e) const {
 }  // namespace eng
 
 ENG_REGISTER_COMPONENT(eng::Light)
+ENG_ENUM_NAMES(eng::LightKind, {"Directional", eng::LightKind::Directional}, {"Point", eng::LightKind::Point},
+               {"Spot", eng::LightKind::Spot})

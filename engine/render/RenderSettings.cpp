@@ -45,3 +45,5 @@ float RenderSettings::FogAmount(float distance) const {
 }  // namespace eng
 
 ENG_REGISTER_COMPONENT(eng::RenderSettings)
+ENG_ENUM_NAMES(eng::FogMode, {"Linear", eng::FogMode::Linear}, {"Exponential", eng::FogMode::Exponential},
+               {"ExponentialSquared", eng::FogMode::ExponentialSquared})

@@ -71,6 +71,7 @@ void BuildImageMesh(const Rect& r, const Vec4& uv, Color color, FillMethod metho
 void Image::Describe(TypeBuilder<Image>& t) {
     t.Inherit<Graphic>()
         .Field("spriteName", &Image::spriteName)
+        .Sprite()
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillAmount", &Image::fillAmount)
         .Field("fillOrigin", &Image::fillOrigin)
@@ -102,3 +103,6 @@ void Image::Populate(ScreenDrawList& list, const Vec4& clip) {
 }  // namespace eng
 
 ENG_REGISTER_COMPONENT(eng::Image)
+ENG_ENUM_NAMES(eng::FillMethod, {"None", eng::FillMethod::None}, {"Horizontal", eng::FillMethod::Horizontal},
+               {"Radial360", eng::FillMethod::Radial360})
+ENG_ENUM_NAMES(eng::FillOrigin, {"Left", eng::FillOrigin::Left}, {"Right", eng::FillOrigin::Right})

@@ -16,8 +16,10 @@ struct ChapterInforSO {
     static void Describe(eng::TypeBuilder<ChapterInforSO>& t) {
         t.Field("requiredToyAmount", &ChapterInforSO::requiredToyAmount);
         t.Field("chapterTitle", &ChapterInforSO::chapterTitle)
+            .Term()
             .Field("chapterEndTitle", &ChapterInforSO::chapterEndTitle)
             .Field("chapterImg", &ChapterInforSO::chapterImg)
+            .Sprite()
             .Field("allQuest", &ChapterInforSO::allQuest);
     }
 };

@@ -6,6 +6,11 @@ class Constant {
 public:
     static constexpr int MAX_MAIN_CHAPTER = 4;
     static constexpr int MAX_ITEM_COUNT = 100;
+    // Object layers, named in scene files by the strings below (see Constant.cpp).
+    static constexpr int LAYER_NOT_WALKABLE = 2;  // moving parts (door leaves) the nav mesh leaves out
+    static constexpr int LAYER_HAND_TARGET = 3;   // what the hand launcher's aiming ray can hit
+    static inline const std::string LayerName_NotWalkable = "NotWalkable";
+    static inline const std::string LayerName_HandTarget = "HandTarget";
     // Developer mode, only in builds configured with TANSY_TEST_MODE: seeds progress at start,
     // grants the tripled item claim without an ad, suppresses interstitials and lets the player
     // always win rock-paper-scissors. Never on in a release.

@@ -37,7 +37,9 @@ struct QuestInfor {
     static void Describe(eng::TypeBuilder<QuestInfor>& t) {
         t.Field("questTitle", &QuestInfor::questTitle)
             .Field("questHint", &QuestInfor::questHint)
+            .Term()
             .Field("questIcon", &QuestInfor::questIcon)
+            .Sprite()
             .Field("startPoint", &QuestInfor::startPoint)
             .Field("hands", &QuestInfor::hands)
             .Field("startSounds", &QuestInfor::startSounds)

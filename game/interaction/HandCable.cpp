@@ -7,8 +7,11 @@
 
 void HandCable::Describe(eng::TypeBuilder<HandCable>& t) {
     t.Field("from", &HandCable::from)
+        .Required()
         .Field("to", &HandCable::to)
+        .Required()
         .Field("line", &HandCable::line)
+        .Required()
         .Field("slack", &HandCable::slack)
         .Field("segments", &HandCable::segments)
         .Field("sag", &HandCable::sag);

@@ -83,3 +83,4 @@ void HandConnector::SetSymbol(const std::string& texture) {
 }
 
 ENG_REGISTER_COMPONENT(HandConnector)
+ENG_ENUM_NAMES(HandConnectorType, {"blue", HandConnectorType::blue}, {"red", HandConnectorType::red})

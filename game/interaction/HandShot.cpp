@@ -27,13 +27,16 @@ bool Shown(const eng::Ref<eng::GameObject>& model) { return model && model->acti
 void HandShot::Describe(eng::TypeBuilder<HandShot>& t) {
     t.Field("handType", &HandShot::type)  // "type" names the component in scene files
         .Field("hand", &HandShot::hand)
+        .Required()
         .Field("point", &HandShot::point)
+        .Required()
         .Field("skinHand", &HandShot::skinHand)
         .Field("maceHand", &HandShot::maceHand)
         .Field("redHand", &HandShot::redHand)
         .Field("greenHand", &HandShot::greenHand)
         .Field("electricFx", &HandShot::electricFx)
         .Field("fpsCam", &HandShot::fpsCam)
+        .Required()
         .Field("handSpeed", &HandShot::handSpeed);
 }
 
@@ -191,3 +194,5 @@ void HandShot::RefreshElectric() {
 }
 
 ENG_REGISTER_COMPONENT(HandShot)
+ENG_ENUM_NAMES(Hand, {"Blue", Hand::Blue}, {"Red", Hand::Red}, {"Mace", Hand::Mace}, {"Green", Hand::Green},
+               {"NoneRight", Hand::NoneRight})

@@ -27,3 +27,6 @@ void InputComponent::OnPointerExit(eng::PointerEventData&) { isHold_ = false; }
 }  // namespace Vex::InputManager
 
 ENG_REGISTER_COMPONENT(Vex::InputManager::InputComponent)
+ENG_ENUM_NAMES(Vex::InputManager::InputType, {"Jump", Vex::InputManager::InputType::Jump},
+               {"Crouch", Vex::InputManager::InputType::Crouch}, {"BlueHand", Vex::InputManager::InputType::BlueHand},
+               {"RedHand", Vex::InputManager::InputType::RedHand})

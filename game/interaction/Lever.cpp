@@ -6,7 +6,7 @@
 #include "game/ui/SoundManager.h"
 
 void Lever::Describe(eng::TypeBuilder<Lever>& t) {
-    t.Inherit<CollectableObject>().Field("leverStick", &Lever::leverStick);
+    t.Inherit<CollectableObject>().Field("leverStick", &Lever::leverStick).Required();
 }
 
 void Lever::OnCollected(bool isInit) {

@@ -54,6 +54,7 @@ eng::Quat LookRotation(const eng::Vec3& forward, const eng::Vec3& up) { return g
 
 void MyCharacterController::Describe(eng::TypeBuilder<MyCharacterController>& t) {
     t.Field("Motor", &MyCharacterController::Motor)
+        .Required()
         .Field("MaxStableMoveSpeed", &MyCharacterController::MaxStableMoveSpeed)
         .Field("StableMovementSharpness", &MyCharacterController::StableMovementSharpness)
         .Field("OrientationSharpness", &MyCharacterController::OrientationSharpness)

@@ -15,8 +15,10 @@ using Vex::Scripts::UI::CameraDragger;
 
 void MyPlayer::Describe(eng::TypeBuilder<MyPlayer>& t) {
     t.Field("OrbitCamera", &MyPlayer::OrbitCamera)
+        .Required()
         .Field("CameraFollowPoint", &MyPlayer::CameraFollowPoint)
         .Field("Character", &MyPlayer::Character)
+        .Required()
         .Field("joystick", &MyPlayer::joystick);
 }
 

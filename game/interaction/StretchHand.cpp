@@ -20,7 +20,7 @@ bool Activate(const eng::Ref<HandShot>& launcher) {
 }  // namespace
 
 void StretchHand::Describe(eng::TypeBuilder<StretchHand>& t) {
-    t.Field("blueHand", &StretchHand::blueHand).Field("redHand", &StretchHand::redHand);
+    t.Field("blueHand", &StretchHand::blueHand).Required().Field("redHand", &StretchHand::redHand).Required();
 }
 
 void StretchHand::Shot(Hand which) {

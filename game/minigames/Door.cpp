@@ -10,6 +10,7 @@
 void Door::Describe(eng::TypeBuilder<Door>& t) {
     t.Field("needPassword", &Door::needPassword)
         .Field("leaf", &Door::leaf)
+        .Required()
         .Field("openAngles", &Door::openAngles)
         .Field("openDuration", &Door::openDuration)
         .Field("doorCollider", &Door::doorCollider);

@@ -11,7 +11,9 @@ void SoundManager::Describe(eng::TypeBuilder<SoundManager>& t) {
     t.Field("bgAudioSource", &SoundManager::bgAudioSource)
         .Field("sfxAudioSources", &SoundManager::sfxAudioSources)
         .Field("bgClips", &SoundManager::bgClipNames_)
-        .Field("sfxClips", &SoundManager::sfxClipNames_);
+        .Sound()
+        .Field("sfxClips", &SoundManager::sfxClipNames_)
+        .Sound();
 }
 
 void SoundManager::Awake() {
