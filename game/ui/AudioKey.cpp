@@ -1,5 +1,7 @@
 #include "game/ui/AudioKey.h"
 
+#include "engine/data/Json.h"
+
 namespace {
 
 constexpr const char* kBackground[AudioKeys::kBackgroundCount] = {"Bg_endgame", "Bg_High", "Bg_Normal"};
@@ -40,6 +42,13 @@ constexpr const char* kEffects[AudioKeys::kEffectCount] = {"Alert",
                                                            "Win",
                                                            "Lose",
                                                            "Ting"};
+
+// Data names a key by its effect name: the key of a sound cue, the one field of this type in
+// data, is an effect. Background tracks are chosen by number (a chapter file's enterMusic).
+const bool kEffectNamesRegistered = [] {
+    for (int i = 0; i < AudioKeys::kEffectCount; ++i) eng::EnumNames<AudioKey>().values.emplace_back(kEffects[i], i);
+    return true;
+}();
 
 }  // namespace
 
