@@ -17,6 +17,7 @@
 #include "game/interaction/Cube.h"
 #include "game/interaction/DecorPlatform.h"
 #include "game/interaction/FinishObject.h"
+#include "game/interaction/Hand.h"
 #include "game/interaction/HandShot.h"
 #include "game/interaction/SafeBarrier.h"
 #include "game/minigames/Door.h"
@@ -360,4 +361,61 @@ TEST(HazardPrefabs, BuildCleanlyAndComeWiredUp) {
     }
     EXPECT_NE(cubeGo->GetComponent<Cube>(), nullptr);
     EXPECT_NE(ballGo->GetComponent<ColorBall>(), nullptr);
+}
+
+// ---------------------------------------------------------------- the barrier prefab in play
+
+namespace {
+
+// The barrier prefab 6 units in front of the player, bound to the current quest, and a right
+// launcher under the camera showing the mace or the plain red hand.
+struct MaceWorld {
+    ChapterWorld world;
+    StepQuest* quest = nullptr;
+    SafeBarrier* barrier = nullptr;
+    HandShot* right = nullptr;
+
+    explicit MaceWorld(bool mace) {
+        quest = world.AddQuest<StepQuest>();
+        world.AddPlainQuests(1);
+        eng::GameObject* go = eng::SceneFile::InstantiatePrefab("Props/SafeBarrier");
+        go->transform().SetPosition({0, 0, 6});
+        barrier = go->GetComponent<SafeBarrier>();
+        quest->objects.emplace_back(barrier);
+
+        world.w.engine.BeginBatch();
+        eng::GameObject* launcher = world.w.Create("RightLauncher", &world.camera->transform());
+        launcher->transform().SetLocalPosition({0.3f, -0.2f, 0.3f});
+        eng::GameObject* hand = world.w.Create("RightHand", &launcher->transform());
+        hand->SetTag(Tags::RedHand);
+        auto* handCollider = hand->AddComponent<eng::SphereCollider>();
+        handCollider->isTrigger = true;
+        handCollider->radius = 0.15f;
+        hand->AddComponent<eng::Rigidbody>()->isKinematic = true;
+        right = launcher->AddComponent<HandShot>();
+        right->type = Hand::Red;
+        right->hand = &hand->transform();
+        right->redHand = world.w.Create("RedModel", &launcher->transform());
+        right->maceHand = world.w.Create("MaceModel", &launcher->transform());
+        right->fpsCam = world.camera;
+        right->ShowSpecialHand(mace ? Hand::Mace : Hand::Red);
+        world.w.engine.EndBatch();
+        world.camera->transform().SetPositionAndRotation({0, 1, 0}, eng::Quat(1, 0, 0, 0));
+        world.StartChapter(0);
+        world.w.Step();
+    }
+};
+
+}  // namespace
+
+TEST(SafeBarrier, TheLaunchedMaceSmashesThePrefabButThePlainHandBouncesOff) {
+    for (bool mace : {false, true}) {
+        SCOPED_TRACE(mace ? "mace" : "red hand");
+        MaceWorld m(mace);
+        m.right->Shoot();
+        m.world.w.Run(0.5);
+        EXPECT_EQ(m.barrier->IsBroken(), mace);
+        EXPECT_EQ(m.barrier->wallCollider->enabled(), !mace);
+        EXPECT_EQ(m.quest->steps, mace ? std::vector<int>{0} : std::vector<int>{});
+    }
 }
