@@ -27,7 +27,7 @@ void SafeBarrier::TakeFragmentColliders() {
     for (const auto& body : componentBodies) {
         eng::MeshCollider* c = body ? body->GetComponent<eng::MeshCollider>() : nullptr;
         if (c) c->SetEnabled(false);
-        componentColliders_.emplace_back(c);
+        componentColliders.emplace_back(c);
     }
 }
 
@@ -53,7 +53,7 @@ void SafeBarrier::OnCollected(bool isInit) {
     for (size_t i = 0; i < componentBodies.size(); ++i) {
         eng::Rigidbody* body = componentBodies[i].Get();
         if (!body) continue;
-        if (componentColliders_[i]) componentColliders_[i]->SetEnabled(true);
+        if (componentColliders[i]) componentColliders[i]->SetEnabled(true);
         body->isKinematic = false;
         // Drawn in this order, one axis after the other, so a seeded run breaks the same way.
         const float x = static_cast<float>(eng::Random::Range(0, 10));

@@ -41,7 +41,7 @@ private:
     eng::Routine CrumbleIE();
 
     // One per fragment, in the order of componentBodies (empty where a fragment has none).
-    std::vector<eng::Ref<eng::MeshCollider>> componentColliders_;
+    std::vector<eng::Ref<eng::MeshCollider>> componentColliders;
     bool collidersTaken_ = false;
     bool broken_ = false;
 };
