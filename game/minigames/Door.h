@@ -31,6 +31,9 @@ public:
     void UnlockPasword();
     // Shuts the door again (a closing platform); it will not open again by interaction.
     void CloseDoor();
+    // Swings the leaf open and clears the doorway, with no quest gate (a closing platform
+    // reopens its door for a revived player).
+    void OpenDoor();
 
     void Awake() override;
     void OnTriggerEnter(eng::Collider& other) override;
@@ -40,7 +43,6 @@ protected:
     void OnRestored(bool done) override;
 
 private:
-    void OpenDoor();
     eng::Routine ActualOpenIE();
     void SwingLeaf(bool open);
     void RememberClosedPose();

@@ -110,7 +110,9 @@ eng::Routine SoundManager::PlayLoopIE(AudioKey audioKey, int loopTime) {
     const eng::AudioClipPtr clip = sfxClips[static_cast<size_t>(audioKey)];
     loopSource->clip = clip;
     loopSource->Play();
-    co_await eng::Seconds{(clip ? clip->length() : 0.f) * static_cast<float>(loopTime)};
+    // Real time, as the mixer plays: on game time a paused game (time scale 0 under a panel)
+    // would hold the wait while the looping source goes on repeating the clip.
+    co_await eng::RealSeconds{(clip ? clip->length() : 0.f) * static_cast<float>(loopTime)};
     loopSource->Stop();
     isLoopingSFX = false;
 }

@@ -38,6 +38,8 @@ public:
     // loop slot until its time is up.
     void Stop_AllAudio();
     void Play_SFXAudio(AudioKey audioKey);
+    // Plays the clip loopTime times over on the loop source, timed on real time so a pause
+    // does not stretch it.
     void Play_SFXAudio(AudioKey audioKey, int loopTime);
     void ToggleSound();
     void ToggleMusic();

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "game/ui/AudioKey.h"
 #include "game/ui/SoundManager.h"
 
@@ -128,6 +129,25 @@ TEST(SoundManager, LoopedEffectSoundsForItsRepetitionsThenStops) {
     s.w.Step();
     EXPECT_FALSE(s.loopSource()->isPlaying()) << "4 s";
     EXPECT_FALSE(s.sound->isLoopingSFX);
+}
+
+// A panel that pauses the game (time scale 0) must not hold the loop open: the clip would go
+// on repeating under the panel for as long as it stays up.
+TEST(SoundManager, LoopedEffectEndsOnTimeWhileTheGameIsPaused) {
+    SoundWorld s;
+    s.sound->Play_SFXAudio(AudioKey::Fuzzle_Growl, 10);  // 10 x 0.8 s
+    s.w.Step(10);
+    eng::Time::SetTimeScale(0);
+    s.w.Step(69);
+    EXPECT_TRUE(s.loopSource()->isPlaying()) << "7.9 s: still within its ten repetitions";
+    s.w.Step();
+    EXPECT_FALSE(s.loopSource()->isPlaying()) << "8 s of real time, paused for 7 of them";
+    EXPECT_FALSE(s.sound->isLoopingSFX);
+    s.w.Step(300);
+    EXPECT_FALSE(s.loopSource()->isPlaying()) << "a long pause after it does not bring it back";
+    eng::Time::SetTimeScale(1);
+    s.w.Step(100);
+    EXPECT_FALSE(s.loopSource()->isPlaying()) << "nor does resuming the game";
 }
 
 TEST(SoundManager, SecondLoopedRequestIsDroppedUntilTheFirstEnds) {
