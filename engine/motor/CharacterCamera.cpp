@@ -14,6 +14,8 @@ namespace {
 // Exponential smoothing that reads the same at any frame rate.
 float Blend(float sharpness, float dt) { return 1.f - std::exp(-sharpness * dt); }
 
+constexpr float kHeadroomSkin = 0.01f;
+
 }  // namespace
 
 void CharacterCamera::Awake() {
@@ -33,6 +35,28 @@ Vec3 CharacterCamera::Up() const {
 Vec3 CharacterCamera::FollowTarget() const {
     if (const Transform* t = followTransform.Get()) return t->position();
     return followPoint_;
+}
+
+bool CharacterCamera::Ignores(const Collider& c) const {
+    for (const Ref<Collider>& r : IgnoredColliders)
+        if (r.Get() == &c) return true;
+    return false;
+}
+
+Vec3 CharacterCamera::WithHeadroom(const Vec3& point, const Vec3& up) {
+    headBlocked_ = false;
+    if (headroomProbeDepth <= 0) return point;
+    // Cast from inside the body, which the cast passes out of unhit: the followed point may
+    // already be inside the ceiling, and a cast started there would not see it.
+    const Vec3 origin = point - up * headroomProbeDepth;
+    RaycastHit hit;
+    const ColliderFilter keep = [this](const Collider& c) { return !Ignores(c); };
+    if (!Physics::SphereCast(origin, obstructionCheckRadius, up, hit, headroomProbeDepth, obstructionLayers,
+                             QueryTriggers::Ignore, keep))
+        return point;
+    headBlocked_ = true;
+    // A hair short of touching: the orbit's own cast from here must still see the ceiling.
+    return origin + up * std::max(hit.distance - kHeadroomSkin, 0.f);
 }
 
 void CharacterCamera::SetFollowTransform(Transform* t) {
@@ -76,18 +100,15 @@ void CharacterCamera::UpdateWithInput(float dt, float zoomInput, const Vec3& rot
 
     currentFollowPosition_ = glm::mix(currentFollowPosition_, FollowTarget(), Blend(followingSharpness, dt));
     const Vec3 forward = rotation * Vec3(0, 0, 1);
-    const Vec3 framed = currentFollowPosition_ + rotation * Vec3(followPointFraming.x, followPointFraming.y, 0);
+    const Vec3 framed =
+        WithHeadroom(currentFollowPosition_, up) + rotation * Vec3(followPointFraming.x, followPointFraming.y, 0);
 
     obstructed_ = false;
     if (TargetDistance > 0) {
         RaycastHit hit;
-        const ColliderFilter ignore = [this](const Collider& c) {
-            for (const Ref<Collider>& r : IgnoredColliders)
-                if (r.Get() == &c) return false;
-            return true;
-        };
+        const ColliderFilter keep = [this](const Collider& c) { return !Ignores(c); };
         if (Physics::SphereCast(framed, obstructionCheckRadius, -forward, hit, TargetDistance, obstructionLayers,
-                                QueryTriggers::Ignore, ignore)) {
+                                QueryTriggers::Ignore, keep)) {
             obstructed_ = true;
             currentDistance_ = glm::mix(currentDistance_, hit.distance, Blend(obstructionSharpness, dt));
         }
@@ -118,7 +139,8 @@ void CharacterCamera::Describe(TypeBuilder<CharacterCamera>& t) {
         .Field("obstructionCheckRadius", &CharacterCamera::obstructionCheckRadius)
         .Field("obstructionLayers", &CharacterCamera::obstructionLayers)
         .Field("obstructionSharpness", &CharacterCamera::obstructionSharpness)
-        .Field("ignoredColliders", &CharacterCamera::IgnoredColliders);
+        .Field("ignoredColliders", &CharacterCamera::IgnoredColliders)
+        .Field("headroomProbeDepth", &CharacterCamera::headroomProbeDepth);
 }
 
 }  // namespace eng

@@ -250,8 +250,11 @@ void KinematicCharacterMotor::Move(const Vec3& delta, float dt) {
         if (!report.IsStable) Push(*h.collider, h.normal, vel);
 
         Vec3 n = h.normal;
-        if (grounded && !report.IsStable) {
-            // A wall seen from the ground is vertical: sliding along it must not climb it.
+        if (grounded && !report.IsStable && glm::dot(n, up) > 0) {
+            // A wall seen from the ground is vertical: sliding along it must not climb it. One
+            // that faces down (the lower edge of a wall over a ramp, an overhang) is kept as it
+            // is: made vertical, it would leave the climb that runs into it, and the character
+            // would wedge there instead of sliding off along the edge.
             const Vec3 flat = n - up * glm::dot(n, up);
             if (glm::length(flat) > 1e-4f) n = glm::normalize(flat);
         }

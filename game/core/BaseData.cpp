@@ -26,6 +26,8 @@ void BaseData::Init() {
         // The table's accessors expect the concrete record, not this base sub-object.
         eng::ReadFields(Fields(), dynamic_cast<void*>(this), j, nullptr, "");
     } catch (const std::exception& e) {
+        // The defaults are saved over the bad text; keep a copy for support to recover by hand.
+        eng::Prefs::SetString(prefString + kCorruptSuffix, eng::Prefs::GetString(prefString));
         ResetData();
         eng::Log::Error("Error On Load PlayerPrefs...");
         eng::Log::Error(std::string("Error : ") + e.what());

@@ -12,9 +12,11 @@ struct FieldTableData;
 class BaseData : public eng::Behaviour {
 public:
     std::string prefString;  // store key; not serialized
+    // A malformed record is copied under prefString + this before the defaults replace it.
+    static constexpr const char* kCorruptSuffix = ".corrupt";
 
     // Loads the record from the store: defaults when the key was never written, defaults saved
-    // over malformed text (with two error lines), then CheckAppendData.
+    // over malformed text (kept under the backup key, with two error lines), then CheckAppendData.
     virtual void Init();
     // Sets the defaults; the base has none.
     virtual void ResetData() {}

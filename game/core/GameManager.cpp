@@ -59,8 +59,8 @@ void GameManager::ChooseStartingQuest(PlayerData* player) {
     if (chapterIndex < savedChapter) return;
     currentChapter_ = savedChapter;
     currentQuest_ = savedQuest;
-    // A saved quest outside this scene's list (a scene opened past the saved chapter, or a run
-    // stopped between the two saves at the end of a chapter) resumes at the nearest quest.
+    // A saved quest outside this scene's list (a scene opened past the saved chapter, or a save
+    // from an older build that stored the quest count before clearing) resumes at the nearest quest.
     const int last = std::max(QuestCount() - 1, 0);
     if (currentQuest_ < 0 || currentQuest_ > last) {
         eng::Log::Errorf("GameManager: saved quest {} is outside chapter {} (quests 0..{}); starting at quest {}",
@@ -123,19 +123,18 @@ void GameManager::NextQuestSetUp() {
     const bool wasCleared = isCleared;
     ++currentQuest_;
     PlayerData* player = GameDataManager::Instance ? GameDataManager::Instance->playerData : nullptr;
-    // Progress is saved only while playing the saved chapter for the first time.
-    if (player && !wasCleared && chapterIndex == player->currentChapter)
-        player->Set_CurrentPlayerData(currentChapter_, currentQuest_);
     if (currentQuest_ < QuestCount()) {
+        // Progress is saved only while playing the saved chapter for the first time.
+        if (player && !wasCleared && chapterIndex == player->currentChapter)
+            player->Set_CurrentPlayerData(currentChapter_, currentQuest_);
         UpdateGameQuest(true);
         return;
     }
     currentQuest_ = QuestCount();
     if (!wasCleared) {
-        if (player) {
-            player->Set_ChapterCleared(chapterIndex);
-            if (chapterIndex == player->currentChapter) player->Set_CurrentPlayerData(chapterIndex + 1, 0);
-        }
+        // One write for the cleared flag and the next chapter: a run stopped between separate
+        // writes left progress on a cleared chapter, which is replayed without saving.
+        if (player) player->CompleteChapter(chapterIndex);
         isCleared = true;
     }
     if (IngamePanelManager* panels = IngamePanelManager::Instance()) panels->ActiveWinPanel(true);

@@ -1,5 +1,6 @@
 #include "game/core/PlayerData.h"
 
+#include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/core/Constant.h"
 #include "game/core/GameDataManager.h"
@@ -34,6 +35,18 @@ void PlayerData::CheckAppendData() {
     // A record from a build with fewer chapters: the new ones start locked.
     while (static_cast<int>(stageData.size()) < Constant::MAX_MAIN_CHAPTER)
         stageData.push_back({static_cast<int>(stageData.size()), false, false});
+    // Progress never rests on a cleared chapter: clearing one moves it on. A record that does was
+    // cut off between the cleared flag and the move, and would otherwise stay there for good, as a
+    // cleared chapter is replayed without saving. Kept in memory; the next save stores it.
+    const int stuck = currentChapter;
+    while (currentChapter >= 0 && currentChapter < static_cast<int>(stageData.size()) &&
+           stageData[static_cast<size_t>(currentChapter)].isCleared)
+        ++currentChapter;
+    if (currentChapter != stuck) {
+        eng::Log::Warningf("PlayerData: chapter {} is cleared but progress was still on it; resuming at chapter {}",
+                           stuck, currentChapter);
+        currentQuest = 0;
+    }
 }
 
 int PlayerData::GetAmount_Toy() const {
@@ -108,6 +121,18 @@ void PlayerData::Set_ChapterCleared(int clearedChapterIndex) {
     StageData& s = stageData[static_cast<size_t>(clearedChapterIndex)];
     if (s.isCleared) return;
     s.isCleared = true;
+    Save();
+}
+
+void PlayerData::CompleteChapter(int clearedChapterIndex) {
+    StageData& s = stageData[static_cast<size_t>(clearedChapterIndex)];
+    const bool advance = clearedChapterIndex == currentChapter;
+    if (s.isCleared && !advance) return;
+    s.isCleared = true;
+    if (advance) {
+        currentChapter = clearedChapterIndex + 1;
+        currentQuest = 0;
+    }
     Save();
 }
 

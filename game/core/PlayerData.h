@@ -37,8 +37,13 @@ public:
     std::pair<int, int> Get_CurrentPlayerData() const { return {currentChapter, currentQuest}; }
     void Set_CurrentPlayerData(int chapterToSave, int questToSave);
     void Set_ChapterCleared(int clearedChapterIndex);
+    // The end of a chapter: marks it cleared and, when it is the saved chapter, moves progress to
+    // the start of the next one, in one save, so no stored record holds the one without the other.
+    void CompleteChapter(int clearedChapterIndex);
 
 protected:
+    // Appends missing chapter entries and moves progress off a chapter already cleared (left so by
+    // a run stopped between the two writes of older builds).
     void CheckAppendData() override;
 
 private:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "TestWorld.h"
 #include "engine/motor/CharacterCamera.h"
@@ -104,6 +105,44 @@ TEST_F(CameraFixture, ScenerySwingsTheCameraInUnlessIgnored) {
     EXPECT_FALSE(cam->Obstructed());
     EXPECT_NEAR(cam->CurrentDistance(), 6.f, 0.01f);
 }
+
+struct HeadroomCase {
+    const char* name;
+    float gap;  // from the followed point up to the ceiling's underside; negative: the point is inside it
+    float distance;
+    bool blocked;
+};
+
+void PrintTo(const HeadroomCase& c, std::ostream* os) { *os << c.name; }
+
+class CameraHeadroom : public CameraFixture, public ::testing::WithParamInterface<HeadroomCase> {};
+
+// A jump under a low ceiling brings the followed head closer to it than the check radius, or
+// past its underside: the view must stay under it, from behind the head as from the eye.
+TEST_P(CameraHeadroom, StaysUnderALowCeiling) {
+    const HeadroomCase& c = GetParam();
+    const float underside = 1.6f + c.gap;
+    auto* ceiling = w.Create("ceiling");
+    ceiling->transform().SetPosition({0, underside + 0.15f, 0});
+    ceiling->AddComponent<eng::BoxCollider>()->size = {10, 0.3f, 10};
+    w.Step();
+    cam->defaultDistance = cam->minDistance = c.distance;
+    cam->defaultVerticalAngle = 30;  // looking down puts an orbiting camera above the head
+    cam->Awake();
+    cam->UpdateWithInput(dt, 0, {0, 0, 0});
+    EXPECT_EQ(cam->HeadBlocked(), c.blocked);
+    EXPECT_LT(CamPos().y, underside - cam->obstructionCheckRadius + 1e-3f);
+    if (!c.blocked) {
+        EXPECT_NEAR(glm::distance(CamPos(), target->transform().position()), c.distance, 1e-3f) << "room enough";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Camera, CameraHeadroom,
+                         ::testing::Values(HeadroomCase{"OrbitCloserThanTheCheckRadius", 0.1f, 3, true},
+                                           HeadroomCase{"EyeInsideTheCeiling", -0.1f, 0, true},
+                                           HeadroomCase{"OrbitWithRoomAbove", 2.f, 3, false},
+                                           HeadroomCase{"EyeWithRoomAbove", 0.21f, 0, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CameraFixture, DistanceZeroIsTheFirstPersonView) {
     cam->minDistance = 0;

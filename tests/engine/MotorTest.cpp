@@ -149,6 +149,26 @@ TEST_F(MotorFixture, WalksUpAndDownAGentleRampWithoutBouncing) {
     EXPECT_NEAR(Pos().y, 0.01f, 0.02f);
 }
 
+// A ramp rising beside a wall whose lower edge is above the ramp's foot, as where a pit's ramp
+// climbs past the room's wall: a character hugging the wall on the way up gets its head under
+// the wall's edge, which must push it off sideways as it climbs, not hold it there.
+TEST_F(MotorFixture, SlidesAlongTheLowerEdgeOfAWallOverARamp) {
+    auto* ramp = w.Create("ramp");
+    ramp->transform().SetPosition({-0.5f, 1.5f, 5});
+    auto* wedge = ramp->AddComponent<eng::MeshCollider>();
+    wedge->primitive = "ramp";
+    wedge->size = {5, 3, 6};  // rises 3 m over z 2..8, reaching under the wall
+    Solid("platform", {-0.5f, 1.5f, 12}, {5, 3, 8});
+    Solid("wall", {-2.15f, 3.7f, 8}, {0.3f, 3, 16});  // face at x = -2, lower edge at y = 2.2
+    motor->SetPosition({-1.6f, 0.01f, 0.5f});
+    w.Step();
+    ctl.move = glm::normalize(Vec3(-0.05f, 0, 1));
+    w.Run(3);
+    EXPECT_GT(Pos().z, 9.f) << "stopped at " << Pos().x << ", " << Pos().y << ", " << Pos().z;
+    EXPECT_NEAR(Pos().y, 3.01f, 0.02f);
+    EXPECT_GT(Pos().x, -2.f + 0.4f - 0.03f) << "pushed back out from under the wall, against it";
+}
+
 TEST_F(MotorFixture, WallStopsTheCharacterAndItSlidesAlong) {
     Solid("wall", {0, 1, 3}, {20, 2, 1});  // face at z = 2.5
     ctl.move = {0, 0, 1};

@@ -3,6 +3,7 @@
 // controls a finger would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "TestWorld.h"
@@ -174,6 +175,24 @@ TEST(InputControls, TheMouseButtonsFireTheHandsOnceGiven) {
     const std::vector<Vec3> points = cable->WorldPositions();
     ASSERT_GE(points.size(), 2u);
     EXPECT_NEAR(points.back().z, 8.f - 0.23f, 0.05f);  // the wrist, short of the palm tip on the wall
+}
+
+// The last room of chapter 1 is 3.5 m high: a jump there takes the head right up to it.
+TEST(InputControls, AJumpUnderALowCeilingKeepsTheViewUnderIt) {
+    ControlsWorld c;
+    auto* ceiling = c.w.Create("Ceiling");
+    ceiling->transform().SetPosition({0, 3.65f, 0});
+    ceiling->AddComponent<eng::BoxCollider>()->size = {40, 0.3f, 40};
+    c.w.Step();
+    ControlsWorld::Key(Key::Space, true);
+    float highest = 0;
+    for (int i = 0; i < 60; ++i) {
+        c.w.Step();
+        ControlsWorld::Key(Key::Space, false);
+        highest = std::max(highest, eng::Camera::main()->transform().position().y);
+    }
+    EXPECT_GT(highest, 3.f) << "the jump reached the ceiling";
+    EXPECT_LT(highest, 3.5f - c.player->OrbitCamera->obstructionCheckRadius + 1e-3f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SavedDataFixture.h"
@@ -100,6 +101,23 @@ TEST_F(PlayerRecord, ProgressQueriesAndClearing) {
     player().Set_CurrentPlayerData(3, 0);
     const std::string saved = Stored("PlayerData");
     EXPECT_NE(saved.find(R"("isRatedGame":true,"playTimes":1)"), std::string::npos) << saved;
+}
+
+TEST_F(PlayerRecord, CompletingAChapterStoresTheClearedFlagAndTheNextChapterTogether) {
+    StartManager();
+    player().Set_CurrentPlayerData(1, 6);
+    player().CompleteChapter(1);
+    const std::string saved = Stored("PlayerData");
+    EXPECT_NE(saved.find(R"({"currentChapter":2,"currentQuest":0,)"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"({"stage":1,"isUnlock":false,"isCleared":true})"), std::string::npos) << saved;
+
+    // Another chapter than the saved one is only marked; marking it again writes nothing.
+    player().CompleteChapter(3);
+    EXPECT_TRUE(player().stageData[3].isCleared);
+    EXPECT_EQ(player().Get_CurrentPlayerData(), std::make_pair(2, 0));
+    eng::Prefs::SetString("PlayerData", "before");
+    player().CompleteChapter(3);
+    EXPECT_EQ(Stored("PlayerData"), "before");
 }
 
 TEST_F(PlayerRecord, ItemLookupFindsTheFirstEntryOfAKind) {

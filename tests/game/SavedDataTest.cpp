@@ -50,6 +50,8 @@ TEST_P(MalformedRecord, IsResetSavedOverAndReportedWithTwoLines) {
     EXPECT_EQ((at + 1)->rfind("Error : ", 0), 0u) << *(at + 1);
     EXPECT_GT((at + 1)->size(), std::string("Error : ").size()) << "the error's own text follows";
     EXPECT_EQ(Stored("PlayerSetting"), kFreshSettingRecord) << "the other record is untouched";
+    EXPECT_EQ(Stored("PlayerData.corrupt"), GetParam().text) << "the bad text is kept for support";
+    EXPECT_FALSE(eng::Prefs::HasKey("PlayerSetting.corrupt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,6 +78,7 @@ TEST_F(SavedData, ShortChapterListIsExtendedOnLoadAndStoredWithTheNextSave) {
     EXPECT_EQ(player().GetAmount_Toy(), 7);
     EXPECT_FALSE(player().isRatedGame) << "members missing from the text keep their values";
     EXPECT_EQ(Stored("PlayerData"), older) << "loading alone writes nothing";
+    EXPECT_FALSE(eng::Prefs::HasKey("PlayerData.corrupt")) << "a readable record needs no backup";
     player().Set_CurrentPlayerData(1, 4);
     EXPECT_EQ(Stored("PlayerData"),
               R"({"currentChapter":1,"currentQuest":4,"isRatedGame":false,"playTimes":0,"stageData":[)"
@@ -83,6 +86,51 @@ TEST_F(SavedData, ShortChapterListIsExtendedOnLoadAndStoredWithTheNextSave) {
               R"({"stage":2,"isUnlock":false,"isCleared":false},{"stage":3,"isUnlock":false,"isCleared":false}],)"
               R"("itemCollected":[{"id":2,"count":7}]})");
 }
+
+struct StuckCase {
+    const char* name;
+    const char* record;
+    std::pair<int, int> loaded;
+    bool repaired;
+};
+
+class StuckProgress : public SavedData, public ::testing::WithParamInterface<StuckCase> {};
+
+// A run stopped after the cleared flag was written but before progress moved on left records like
+// these; a cleared chapter is replayed without saving, so only the load can move them on.
+TEST_P(StuckProgress, ProgressOnAClearedChapterMovesPastItOnLoad) {
+    eng::Prefs::SetString("PlayerData", GetParam().record);
+    eng::LogCapture log;
+    StartManager();
+    EXPECT_EQ(player().Get_CurrentPlayerData(), GetParam().loaded);
+    EXPECT_EQ(log.ContainsPart("progress was still on it"), GetParam().repaired);
+    EXPECT_EQ(Stored("PlayerData"), GetParam().record) << "loading alone writes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedData, StuckProgress,
+    ::testing::Values(StuckCase{"OnAClearedChapter",
+                                R"({"currentChapter":1,"currentQuest":5,"stageData":[{"stage":0,"isCleared":true},)"
+                                R"({"stage":1,"isCleared":true},{"stage":2},{"stage":3}]})",
+                                {2, 0},
+                                true},
+                      StuckCase{"PastEveryClearedChapterInARow",
+                                R"({"currentChapter":1,"currentQuest":5,"stageData":[{"stage":0,"isCleared":true},)"
+                                R"({"stage":1,"isCleared":true},{"stage":2,"isCleared":true},{"stage":3}]})",
+                                {3, 0},
+                                true},
+                      StuckCase{
+                          "OnTheLastChapter",
+                          R"({"currentChapter":3,"currentQuest":2,"stageData":[{"stage":0},{"stage":1},{"stage":2},)"
+                          R"({"stage":3,"isCleared":true}]})",
+                          {4, 0},
+                          true},
+                      StuckCase{"OnAnUnclearedChapterStays",
+                                R"({"currentChapter":1,"currentQuest":5,"stageData":[{"stage":0,"isCleared":true},)"
+                                R"({"stage":1},{"stage":2,"isCleared":true},{"stage":3}]})",
+                                {1, 5},
+                                false}),
+    [](const ::testing::TestParamInfo<StuckCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SavedData, LongerChapterListIsKept) {
     eng::Prefs::SetString("PlayerData",
