@@ -15,6 +15,7 @@
 #include "game/services/ads/ApplovinMaxAds.h"
 #include "game/services/ads/DummyAds.h"
 #include "game/services/ads/IronSourceAds.h"
+#include "game/services/ads/LoadRetry.h"
 
 namespace {
 
@@ -246,6 +247,28 @@ TEST_F(MaxAdapterTest, AFilledInterstitialStartsTheDelayOver) {
     const int afterClose = net->LoadRequests(AdKind::Interstitial);
     w.Run(net->settings.loadDelay + 1.05);
     EXPECT_EQ(net->LoadRequests(AdKind::Interstitial), afterClose + 1);
+}
+
+// A retry that is dropped (cancelled, or its owner gone) never runs; a second failure while
+// one waits replaces it.
+TEST(LoadRetry, OnlyTheLatestLiveRetryRuns) {
+    test::TestWorld w;
+    int dropped = 0, replaced = 0, latest = 0;
+    {
+        Orbis::Ads::LoadRetry gone;
+        gone.Failed([&] { ++dropped; });
+    }
+    Orbis::Ads::LoadRetry cancelled;
+    cancelled.Failed([&] { ++dropped; });
+    cancelled.Cancel();
+    Orbis::Ads::LoadRetry twice;
+    twice.Failed([&] { ++replaced; });
+    twice.Failed([&] { ++latest; });
+    w.Run(1.5);
+    EXPECT_EQ(latest, 0) << "the second failure waits 2 s";
+    w.Run(1);
+    EXPECT_EQ(latest, 1);
+    EXPECT_EQ(dropped + replaced, 0);
 }
 
 class MaxBannerFailure : public MaxAdapterTest {

@@ -199,10 +199,12 @@ TEST(ApplicationPause, AHandlerThatChangesItAgainIsAnsweredAfterTheRound) {
 }
 
 // A hold (something in front of the game, such as a full-screen ad) pauses as leaving the
-// application does; the game stays paused while any hold or the window's own pause lasts.
+// application does (subsystems such as the audio mixer hear it too); the game stays paused
+// while any hold or the window's own pause lasts.
 TEST(PauseHold, PausedUntilTheLastReasonEnds) {
     test::TestWorld w;
     Calls log;
+    w.engine.AddSubsystem<PauseSubsystem>(&log);
     AddProbe(w, "p", log);
     w.Step();
     const int ad = 0, panel = 0;
@@ -215,7 +217,7 @@ TEST(PauseHold, PausedUntilTheLastReasonEnds) {
     EXPECT_TRUE(eng::Application::isPaused()) << "the panel still holds";
     w.engine.HoldApplicationPause(&panel, false);
     w.engine.HoldApplicationPause(&panel, false);
-    EXPECT_EQ(log, (Calls{"p:pause", "p:resume"}));
+    EXPECT_EQ(log, (Calls{"p:pause", "system:pause", "system:resume", "p:resume"}));
     EXPECT_FALSE(eng::Application::isPaused());
 }
 
