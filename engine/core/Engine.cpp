@@ -356,7 +356,8 @@ void Engine::Step(double realSeconds) {
     auto& t = time_;
     const float dtReal = static_cast<float>(std::max(0.0, realSeconds));
     t.unscaledDeltaTime = dtReal;
-    t.deltaTime = dtReal * t.timeScale;
+    // A paused application's game stands still, as a phone stops an app it sends away.
+    t.deltaTime = app_.isPaused ? 0.f : dtReal * t.timeScale;
     ++t.frameCount;
     // As is usual in games, time() during a frame already includes this frame's delta.
     t.time += t.deltaTime;
@@ -425,11 +426,18 @@ void Engine::SetApplicationPaused(bool paused) {
     if (!inFrame_) DeliverPause();
 }
 
+void Engine::HoldApplicationPause(const void* holder, bool hold) {
+    const auto it = std::find(pauseHolders_.begin(), pauseHolders_.end(), holder);
+    if (hold && it == pauseHolders_.end()) pauseHolders_.push_back(holder);
+    if (!hold && it != pauseHolders_.end()) pauseHolders_.erase(it);
+    if (!inFrame_) DeliverPause();
+}
+
 void Engine::DeliverPause() {
     // A handler that changes the state again is answered after the current round, not inside it.
     if (deliveringPause_) return;
     deliveringPause_ = true;
-    while (pauseWanted_ != app_.isPaused && !shuttingDown_) NotifyPause(pauseWanted_);
+    while (PauseWanted() != app_.isPaused && !shuttingDown_) NotifyPause(PauseWanted());
     deliveringPause_ = false;
 }
 

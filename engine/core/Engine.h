@@ -98,7 +98,13 @@ public:
     // back. Each change reaches every active and enabled behaviour's OnApplicationPause once,
     // between frames: at once when called outside a frame, else when the frame ends. Repeats
     // of the state already reached are ignored, so two pauses in a row make one call.
+    // While paused, game time stands still whatever the time scale: fixed steps, game-time
+    // routines and tweens wait; real-time ones go on.
     void SetApplicationPaused(bool paused);
+    // Something in front of the game stops it as leaving the application does (a full-screen
+    // ad): paused while any holder holds or the application is away, delivered as above.
+    // Holding twice is one hold.
+    void HoldApplicationPause(const void* holder, bool hold);
 
     // ---- subsystems
     template <typename T, typename... A>
@@ -153,6 +159,7 @@ private:
     void CompactLists();
     void Awaken(Behaviour* b);
     void DeliverPause();
+    bool PauseWanted() const { return pauseWanted_ || !pauseHolders_.empty(); }
     void NotifyPause(bool paused);
 
     TimeState time_;
@@ -178,6 +185,7 @@ private:
     bool shuttingDown_ = false;
     bool listsDirty_ = false;
     bool pauseWanted_ = false;  // the latest state asked for; app_.isPaused is the one delivered
+    std::vector<const void*> pauseHolders_;
     bool deliveringPause_ = false;
 };
 

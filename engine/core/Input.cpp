@@ -1,5 +1,7 @@
 #include "engine/core/Input.h"
 
+#include <algorithm>
+
 namespace eng {
 namespace {
 InputState& S() {
@@ -26,6 +28,23 @@ bool Input::GetPadButtonDown(GamepadButton b) { return S().pad[I(b)] && !S().pad
 InputState& Input::State() { return S(); }
 void Input::SetKey(Key k, bool down) { S().keys[I(k)] = down; }
 void Input::SetMouseButton(MouseButton b, bool down) { S().mouse[I(b)] = down; }
+
+void Input::HoldCursorFree(const void* holder, bool hold) {
+    auto& s = S();
+    auto& holders = s.cursorHolders;
+    const auto it = std::find(holders.begin(), holders.end(), holder);
+    if (hold && it == holders.end()) {
+        if (holders.empty()) s.recaptureAfterHolds = s.mouseCaptured;
+        holders.push_back(holder);
+        s.mouseCaptured = false;
+    } else if (!hold && it != holders.end()) {
+        holders.erase(it);
+        if (holders.empty() && s.recaptureAfterHolds) s.mouseCaptured = true;
+        if (holders.empty()) s.recaptureAfterHolds = false;
+    }
+}
+
+bool Input::cursorHeldFree() { return !S().cursorHolders.empty(); }
 
 void Input::EndFrame() {
     auto& s = S();

@@ -96,6 +96,8 @@ struct InputState {
     Vec2 mouseDelta{};     // this frame's relative motion (also when the mouse is captured)
     float wheel = 0;
     bool mouseCaptured = false;
+    std::vector<const void*> cursorHolders;  // see Input::HoldCursorFree
+    bool recaptureAfterHolds = false;
     std::vector<Touch> touches;
     std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes{};
     std::array<bool, static_cast<size_t>(GamepadButton::Count)> pad{};
@@ -117,6 +119,13 @@ public:
     static float GetAxis(GamepadAxis a);
     static bool GetPadButton(GamepadButton b);
     static bool GetPadButtonDown(GamepadButton b);
+
+    // Something on screen needs the pointer (a full-screen ad, a panel): while any holder
+    // holds, the mouse is released and a click on the game view does not capture it; when
+    // the last lets go, a mouse that was captured as the first took hold is captured again.
+    // Holding twice is one hold; letting go of no hold does nothing.
+    static void HoldCursorFree(const void* holder, bool hold);
+    static bool cursorHeldFree();
 
     // For the platform layer and tests: the state being built for the next frame.
     static InputState& State();

@@ -193,8 +193,9 @@ void DesktopControls::Apply(InputState& state, float dt) {
 
     if (in.back) {
         state.mouseCaptured = false;
+        state.recaptureAfterHolds = false;  // let go on purpose: not taken back after a hold
         onBack.Invoke();
-    } else if (!state.mouseCaptured && state.mouse[left] && !state.mousePrev[left]) {
+    } else if (!state.mouseCaptured && state.cursorHolders.empty() && state.mouse[left] && !state.mousePrev[left]) {
         // A click on the game view (nothing, or the look area) takes the mouse back.
         GameObject* hit = es.Raycast(state.mousePosition);
         GameObject* area = dragArea.Get();

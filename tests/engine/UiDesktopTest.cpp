@@ -326,4 +326,39 @@ TEST_F(DesktopControlsTest, EscapeReleasesAndAClickOnTheViewCapturesAgain) {
     EXPECT_TRUE(buttons[0]->IsPressed());
 }
 
+// Something that needs the pointer (a full-screen ad, a panel) frees the mouse while it holds:
+// a click on the game view does not take it meanwhile, and the last hold to go gives a mouse
+// that was captured back, unless the player let it go with Escape during the hold.
+TEST_F(DesktopControlsTest, AFreeCursorHoldReleasesTheMouseAndGivesItBack) {
+    const int ad = 0, panel = 0;
+    S().mouseCaptured = true;
+    eng::Input::HoldCursorFree(&ad, true);
+    eng::Input::HoldCursorFree(&panel, true);
+    EXPECT_FALSE(S().mouseCaptured);
+    S().mousePosition = {900, 500};
+    S().mouse[0] = true;
+    ui.w.Step();
+    EXPECT_FALSE(S().mouseCaptured) << "no capture under a hold";
+    S().mouse[0] = false;
+    ui.w.Step();
+    eng::Input::HoldCursorFree(&ad, false);
+    EXPECT_FALSE(S().mouseCaptured) << "the panel still holds";
+    eng::Input::HoldCursorFree(&panel, false);
+    EXPECT_TRUE(S().mouseCaptured);
+    EXPECT_FALSE(eng::Input::cursorHeldFree());
+
+    // Let go with Escape during a hold: still free after it.
+    eng::Input::HoldCursorFree(&ad, true);
+    Press(S(), Key::Escape);
+    ui.w.Step();
+    S().keys = {};
+    eng::Input::HoldCursorFree(&ad, false);
+    EXPECT_FALSE(S().mouseCaptured);
+
+    // A hold that began with a free mouse leaves it free.
+    eng::Input::HoldCursorFree(&ad, true);
+    eng::Input::HoldCursorFree(&ad, false);
+    EXPECT_FALSE(S().mouseCaptured);
+}
+
 }  // namespace

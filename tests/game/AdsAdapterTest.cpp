@@ -15,6 +15,7 @@
 #include "game/services/ads/ApplovinMaxAds.h"
 #include "game/services/ads/DummyAds.h"
 #include "game/services/ads/IronSourceAds.h"
+#include "game/services/ads/LoadRetry.h"
 
 namespace {
 
@@ -99,19 +100,21 @@ TEST_F(MaxAdapterTest, ClosingAnInterstitialAsksForTheNextBeforeTheManagerHears)
     EXPECT_EQ(slots, (Lines{"inter ready", "reward ready", "inter open", "inter close"}));
 }
 
-TEST_F(MaxAdapterTest, ClosingARewardedVideoAsksForNothing) {
+TEST_F(MaxAdapterTest, ClosingARewardedVideoAsksForTheNextBeforeTheManagerHears) {
     Arrive();
     net->settings.policy = AdPolicy::Watch;
     ads.ShowRewardedVideo();
+    int loadsAtRewardedClose = -1;
+    AdsServices::OnRewardedAdCloseEvent = [&] { loadsAtRewardedClose = net->LoadRequests(AdKind::Rewarded); };
     w.Run(5.2);
-    EXPECT_EQ(slots, (Lines{"inter ready", "reward ready", "reward open", "rewarded", "reward close"}));
-    EXPECT_EQ(MaxLines(log).back(), "[MAX] OnRewardedAdCloseEvent");
-    w.Run(3);
-    EXPECT_EQ(net->LoadRequests(AdKind::Rewarded), 1);
-    EXPECT_FALSE(ads.IsRewardedVideoReady());
+    EXPECT_EQ(loadsAtRewardedClose, 2);
+    EXPECT_EQ(MaxLines(log).back(), "[MAX] RewardedAd load");
+    Arrive();
+    EXPECT_TRUE(ads.IsRewardedVideoReady()) << "a second rewarded request finds a video";
 }
 
-// What each failure logs, whether the manager is told, and the load that follows at once.
+// What each failure logs, whether the manager is told, and the loads asked for in its handler:
+// a display failure asks again at once, a load failure later (see the growing delay below).
 struct FailureCase {
     const char* name;
     void (*configure)(Orbis::Ads::AdNetworkSettings&);
@@ -128,7 +131,7 @@ class MaxFailure : public MaxAdapterTest, public ::testing::WithParamInterface<F
     }
 };
 
-TEST_P(MaxFailure, LogsAndLoadsAgainInTheSameHandler) {
+TEST_P(MaxFailure, LogsAndAnswersInTheHandler) {
     const FailureCase& c = GetParam();
     // A spy subscribed after the adapter sees what the adapter's handler did.
     int loadsSeenBySpy = -1;
@@ -166,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   AdKind::Interstitial,
                                   {"[MAX] OnInterstitialFailedEvent", "[MAX] OnRewardedAdReadyEvent"},
                                   {"reward ready"},
-                                  2},
+                                  1},
                       FailureCase{"RewardedLoadGoesToTheManager",
                                   [](auto& s) { s.failRewardedLoad = true; },
                                   false,
@@ -190,14 +193,82 @@ INSTANTIATE_TEST_SUITE_P(
                                   2}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(MaxAdapterTest, LoadFailuresAreRetriedEveryTimeWithoutALimit) {
+// A network without fill is asked again after 1, 2, 4 ... 64 real seconds, not in every frame:
+// the gaps between requests are the load time plus the growing delay.
+struct RetryCase {
+    const char* name;
+    AdKind kind;
+};
+
+class MaxLoadRetry : public MaxAdapterTest, public ::testing::WithParamInterface<RetryCase> {
+    void Configure(Orbis::Ads::AdNetworkSettings& s) override {
+        s.failInterstitialLoad = true;
+        s.failBannerLoad = true;
+    }
+};
+
+TEST_P(MaxLoadRetry, WaitsLongerAfterEachFailureUpToAMinute) {
+    const AdKind kind = GetParam().kind;
+    std::vector<double> requestTimes{w.engine.time().unscaledTime};
+    int seen = net->LoadRequests(kind);
+    ASSERT_EQ(seen, 1);
+    while (requestTimes.size() < 10 && w.engine.time().unscaledTime < 400) {
+        w.Step();
+        if (net->LoadRequests(kind) != seen) {
+            seen = net->LoadRequests(kind);
+            requestTimes.push_back(w.engine.time().unscaledTime);
+        }
+    }
+    ASSERT_EQ(requestTimes.size(), 10u);
+    const double expectedDelays[] = {1, 2, 4, 8, 16, 32, 64, 64, 64};
+    for (size_t i = 0; i + 1 < requestTimes.size(); ++i)
+        EXPECT_NEAR(requestTimes[i + 1] - requestTimes[i], net->settings.loadDelay + expectedDelays[i], 0.05)
+            << "gap " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, MaxLoadRetry,
+                         ::testing::Values(RetryCase{"Interstitial", AdKind::Interstitial},
+                                           RetryCase{"Banner", AdKind::Banner}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MaxAdapterTest, AFilledInterstitialStartsTheDelayOver) {
     net->settings.failInterstitialLoad = true;
-    ads.LoadInterstitial();  // the start's request is already underway: the same one
-    w.Run(5 * (net->settings.loadDelay + 0.02));
-    int failures = 0;
-    for (const auto& line : MaxLines(log)) failures += line == "[MAX] OnInterstitialFailedEvent";
-    EXPECT_GE(failures, 4);
-    EXPECT_EQ(net->LoadRequests(AdKind::Interstitial), failures + 2);
+    w.Run(net->settings.loadDelay + 1 + net->settings.loadDelay + 0.05);  // two failures: next wait 4 s
+    ASSERT_EQ(net->LoadRequests(AdKind::Interstitial), 2);
+    net->settings.failInterstitialLoad = false;
+    w.Run(4 + net->settings.loadDelay + 0.05);
+    ASSERT_TRUE(ads.IsInterstitialReady());
+    // Shown and closed: the next request fails, and is asked again after 1 s, not 8 s.
+    net->settings.failInterstitialLoad = true;
+    net->settings.policy = AdPolicy::Watch;
+    ads.ShowInterstitial();
+    w.Run(net->settings.closeDelay + 0.1);
+    ASSERT_FALSE(net->showing());
+    const int afterClose = net->LoadRequests(AdKind::Interstitial);
+    w.Run(net->settings.loadDelay + 1.05);
+    EXPECT_EQ(net->LoadRequests(AdKind::Interstitial), afterClose + 1);
+}
+
+// A retry that is dropped (cancelled, or its owner gone) never runs; a second failure while
+// one waits replaces it.
+TEST(LoadRetry, OnlyTheLatestLiveRetryRuns) {
+    test::TestWorld w;
+    int dropped = 0, replaced = 0, latest = 0;
+    {
+        Orbis::Ads::LoadRetry gone;
+        gone.Failed([&] { ++dropped; });
+    }
+    Orbis::Ads::LoadRetry cancelled;
+    cancelled.Failed([&] { ++dropped; });
+    cancelled.Cancel();
+    Orbis::Ads::LoadRetry twice;
+    twice.Failed([&] { ++replaced; });
+    twice.Failed([&] { ++latest; });
+    w.Run(1.5);
+    EXPECT_EQ(latest, 0) << "the second failure waits 2 s";
+    w.Run(1);
+    EXPECT_EQ(latest, 1);
+    EXPECT_EQ(dropped + replaced, 0);
 }
 
 class MaxBannerFailure : public MaxAdapterTest {
@@ -206,6 +277,8 @@ class MaxBannerFailure : public MaxAdapterTest {
 
 TEST_F(MaxBannerFailure, ReCreatesTheBannerQuietlyWithTheSameLook) {
     Arrive();
+    EXPECT_EQ(net->LoadRequests(AdKind::Banner), 1) << "not at once";
+    w.Run(1);
     EXPECT_EQ(net->LoadRequests(AdKind::Banner), 2);
     EXPECT_EQ(net->banner().slot, Orbis::Ads::BannerSlot::BottomCenter);
     EXPECT_EQ(net->banner().width, 320.f);
@@ -277,15 +350,16 @@ TEST(MaxBanner, TopPositionAndTheConfigsUseBannerSwitch) {
     ads.OnDestroy();
 }
 
-TEST_F(MaxAdapterTest, DestroyUnsubscribesTheTwelveHandlersAndKeepsTheStartOne) {
+TEST_F(MaxAdapterTest, DestroyUnsubscribesTheThirteenHandlersAndKeepsTheStartOne) {
     ads.OnDestroy();
     EXPECT_EQ(net->OnSdkInitializedEvent.Count(), 1u);
-    for (size_t n : {net->OnBannerAdLoadFailedEvent.Count(), net->OnInterstitialDisplayedEvent.Count(),
-                     net->OnInterstitialLoadedEvent.Count(), net->OnInterstitialLoadFailedEvent.Count(),
-                     net->OnInterstitialAdFailedToDisplayEvent.Count(), net->OnInterstitialHiddenEvent.Count(),
-                     net->OnRewardedAdDisplayedEvent.Count(), net->OnRewardedAdLoadFailedEvent.Count(),
-                     net->OnRewardedAdLoadedEvent.Count(), net->OnRewardedAdFailedToDisplayEvent.Count(),
-                     net->OnRewardedAdHiddenEvent.Count(), net->OnRewardedAdReceivedRewardEvent.Count()})
+    for (size_t n : {net->OnBannerAdLoadFailedEvent.Count(), net->OnBannerAdLoadedEvent.Count(),
+                     net->OnInterstitialDisplayedEvent.Count(), net->OnInterstitialLoadedEvent.Count(),
+                     net->OnInterstitialLoadFailedEvent.Count(), net->OnInterstitialAdFailedToDisplayEvent.Count(),
+                     net->OnInterstitialHiddenEvent.Count(), net->OnRewardedAdDisplayedEvent.Count(),
+                     net->OnRewardedAdLoadFailedEvent.Count(), net->OnRewardedAdLoadedEvent.Count(),
+                     net->OnRewardedAdFailedToDisplayEvent.Count(), net->OnRewardedAdHiddenEvent.Count(),
+                     net->OnRewardedAdReceivedRewardEvent.Count()})
         EXPECT_EQ(n, 0u);
     Arrive();
     EXPECT_TRUE(MaxLines(log).empty());
@@ -422,6 +496,8 @@ TEST_F(ManagerOnNetworkTest, SkippedRewardedVideoFailsAndSkippedInterstitialStil
     AdNetwork::Get().settings.policy = AdPolicy::Skip;
     manager->ShowRewardedAd([&] { ++rewards; }, [&] { ++fails; }, 1, LevelDifficulty::Normal, "home");
     w.Run(0.2);
+    EXPECT_EQ(fails, 0) << "a late reward may still come";
+    w.Run(AdsManager::kRewardWait);
     EXPECT_EQ(fails, 1);
     manager->ShowInterstitialAd([&] { ++rewards; }, [&] { ++fails; }, 1, LevelDifficulty::Normal, "home");
     w.Run(0.2);
@@ -456,8 +532,31 @@ TEST(ManagerOnNetwork, ANetworkThatNeverFillsNeverCallsBack) {
     w.Run(3);
     EXPECT_EQ(callbacks, 0);
     EXPECT_FALSE(manager->IsInterstitialAdReady() || manager->IsRewardedAdReady());
-    // Rewarded load failures go through the manager and are asked again every time.
-    EXPECT_GE(net.LoadRequests(AdKind::Rewarded), 4);
+    // Rewarded load failures go through the manager, which asks again after 1 s, then 2 s:
+    // loads at 0 and 2 s, the third not before 5 s.
+    EXPECT_EQ(net.LoadRequests(AdKind::Rewarded), 2);
+}
+
+// Video after video: each rewarded request shows a rewarded video, never an interstitial.
+TEST_F(ManagerOnNetworkTest, EveryRewardedRequestInARowShowsAVideo) {
+    AdNetwork::Get().settings.policy = AdPolicy::Watch;
+    for (int i = 0; i < 3; ++i) {
+        manager->ShowRewardedAd([&] { ++rewards; }, [&] { ++fails; }, 1, LevelDifficulty::Normal, "Quest_Revive");
+        const double gameTime = w.engine.time().time;
+        w.Run(AdNetwork::Get().settings.rewardedLength + 0.2);
+        // Of the 5.2 s only the frame before the video and the 0.2 s after it ran the game.
+        EXPECT_LT(w.engine.time().time - gameTime, 0.3) << "the game stood still behind the video";
+        w.Run(AdNetwork::Get().settings.loadDelay);  // the next video arrives
+    }
+    EXPECT_EQ(rewards, 3);
+    EXPECT_EQ(fails, 0);
+    int videos = 0, interstitials = 0;
+    for (const auto& name : events.Names()) {
+        videos += name == "af_rewarded_displayed";
+        interstitials += name == "af_inters_displayed";
+    }
+    EXPECT_EQ(videos, 3);
+    EXPECT_EQ(interstitials, 0);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include "AdsTestSupport.h"
 #include "TestWorld.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/AdsServices.h"
 #include "game/services/ads/DummyAds.h"
@@ -94,10 +96,10 @@ TEST_F(AdsManagerTest, ClosedInterstitialEndsWithOnRewardOnALaterFrame) {
 }
 
 // 2. A rewarded video ends with exactly one callback: onReward when the reward notification
-// came before the check ran, else onFail.
+// came within the wait after the close, else onFail.
 struct RewardCase {
     const char* name;
-    std::vector<const char*> script;  // "reward", "close", "frame"
+    std::vector<const char*> script;  // "reward", "close", "frame", "wait" (the whole wait)
     int rewards;
     int fails;
 };
@@ -113,13 +115,15 @@ TEST_P(AdsRewardOutcome, EndsWithExactlyOneCallback) {
             Raise(AdsServices::OnRewardedAdRewardedEvent);
         else if (step == "close")
             Raise(AdsServices::OnRewardedAdCloseEvent);
+        else if (step == "wait")
+            w.Run(AdsManager::kRewardWait + 0.1);
         else
             w.Step();
         if (step == "close") {
             EXPECT_EQ(rewards + fails, 0) << "never in the frame of the close";
         }
     }
-    w.Step(10);
+    w.Run(AdsManager::kRewardWait + 0.1);
     EXPECT_EQ(rewards, GetParam().rewards);
     EXPECT_EQ(fails, GetParam().fails);
 }
@@ -129,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RewardCase{"RewardThenClose", {"reward", "frame", "close"}, 1, 0},
                       RewardCase{"RewardAfterCloseInTheSameFrame", {"close", "reward"}, 1, 0},
                       RewardCase{"ClosedEarlyWithoutReward", {"close"}, 0, 1},
-                      RewardCase{"RewardOneFrameAfterCloseIsTooLate", {"close", "frame", "reward"}, 0, 1}),
+                      RewardCase{"RewardFramesAfterCloseStillPays", {"close", "frame", "frame", "reward"}, 1, 0},
+                      RewardCase{"RewardAfterTheWaitIsTooLate", {"close", "wait", "reward"}, 0, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AdsManagerTest, RewardedShowEventsCarryTheRequest) {
@@ -227,7 +232,7 @@ TEST_F(AdsManagerTest, TestModeStillShowsRewardedButNotItsFallback) {
 TEST_F(AdsManagerTest, NoneCallbacksReplaceTheStoredOnes) {
     manager->ShowRewardedAd(Reward(), Fail(), 1, LevelDifficulty::Normal, "home");
     Raise(AdsServices::OnRewardedAdCloseEvent);
-    w.Step();
+    w.Run(AdsManager::kRewardWait + 0.1);
     ASSERT_EQ(fails, 1);
     manager->ShowInterstitialAd(nullptr, nullptr, 1, LevelDifficulty::Normal, "home");
     Raise(AdsServices::OnInterstitialAdCloseEvent);
@@ -276,16 +281,18 @@ TEST_F(AdsManagerTest, NotificationHandlers) {
     const std::vector<HandlerCase> cases = {
         {"interstitial ready", AdsServices::OnInterstitialAdReadyEvent, {"af_inters_api_called"}, {}},
         {"rewarded ready", AdsServices::OnRewardedAdReadyEvent, {"af_rewarded_api_called"}, {}},
+        // An opened ad pauses the game, which the adapter hears as the application's pause;
+        // the second open adds no pause, the close ends it.
         {"interstitial opened",
          AdsServices::OnInterstitialAdOpenEvent,
          {"af_inters_displayed", "kestrel_game_ad_opened_interstitial"},
-         {}},
+         {"OnPause(true)"}},
         {"rewarded opened",
          AdsServices::OnRewardedAdOpenEvent,
          {"af_rewarded_displayed", "kestrel_game_ad_opened_rewarded_video"},
          {}},
-        {"rewarded load failed", AdsServices::OnRewardedAdLoadFailedEvent, {}, {"LoadRewardedVideo"}},
-        {"rewarded closed", AdsServices::OnRewardedAdCloseEvent, {}, {}},
+        {"rewarded load failed", AdsServices::OnRewardedAdLoadFailedEvent, {}, {}},
+        {"rewarded closed", AdsServices::OnRewardedAdCloseEvent, {}, {"OnPause(false)"}},
     };
     for (const auto& c : cases) {
         events.events.clear();
@@ -294,11 +301,69 @@ TEST_F(AdsManagerTest, NotificationHandlers) {
         EXPECT_EQ(events.Names(), c.events) << c.name;
         EXPECT_EQ(state->calls, c.calls) << c.name;
     }
-    // Every load failure is answered at once, with no limit.
+}
+
+// 8. A failed rewarded load is asked again after 1 s, 2 s, 4 s ... at most 64 s; a loaded video
+// starts the delay over; failures reported while one waits make one retry.
+TEST_F(AdsManagerTest, RewardedLoadFailuresAreAskedAgainAfterAGrowingDelay) {
+    auto failAndMeasure = [&] {
+        Raise(AdsServices::OnRewardedAdLoadFailedEvent);
+        const double from = w.engine.time().unscaledTime;
+        const int before = state->Count("LoadRewardedVideo");
+        while (state->Count("LoadRewardedVideo") == before && w.engine.time().unscaledTime - from < 100) w.Step();
+        return w.engine.time().unscaledTime - from;
+    };
+    for (double expected : {1, 2, 4, 8, 16, 32, 64, 64}) EXPECT_NEAR(failAndMeasure(), expected, 0.05);
+    Raise(AdsServices::OnRewardedAdReadyEvent);
+    EXPECT_NEAR(failAndMeasure(), 1, 0.05);
+
     state->calls.clear();
     for (int i = 0; i < 3; ++i) Raise(AdsServices::OnRewardedAdLoadFailedEvent);
-    EXPECT_EQ(state->Count("LoadRewardedVideo"), 3);
+    w.Run(20);
+    EXPECT_EQ(state->Count("LoadRewardedVideo"), 1);
 }
+
+// 9. Each stored callback is called once: a close notified again pays nothing more, and a
+// repeat in the same frame cannot end the next request that the first callback started.
+struct RepeatCase {
+    const char* name;
+    bool rewarded;
+    bool sameFrame;
+    bool startsNext;
+};
+
+class AdsRepeatedClose : public AdsManagerTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(AdsRepeatedClose, PaysOnce) {
+    const RepeatCase& c = GetParam();
+    int next = 0;
+    auto onReward = [&] {
+        ++rewards;
+        if (c.startsNext)
+            manager->ShowInterstitialAd([&] { ++next; }, [&] { ++next; }, 1, LevelDifficulty::Normal, "home");
+    };
+    const auto& close = c.rewarded ? AdsServices::OnRewardedAdCloseEvent : AdsServices::OnInterstitialAdCloseEvent;
+    if (c.rewarded) {
+        manager->ShowRewardedAd(onReward, Fail(), 1, LevelDifficulty::Normal, "home");
+        Raise(AdsServices::OnRewardedAdRewardedEvent);
+    } else {
+        manager->ShowInterstitialAd(onReward, Fail(), 1, LevelDifficulty::Normal, "home");
+    }
+    Raise(close);
+    if (!c.sameFrame) w.Step(3);
+    Raise(close);
+    w.Run(AdsManager::kRewardWait + 0.1);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(fails, 0);
+    EXPECT_EQ(next, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, AdsRepeatedClose,
+                         ::testing::Values(RepeatCase{"InterstitialLater", false, false, false},
+                                           RepeatCase{"RewardedLater", true, false, false},
+                                           RepeatCase{"InterstitialSameFrameWithNext", false, true, true},
+                                           RepeatCase{"RewardedSameFrameWithNext", true, true, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AdsManagerTest, PauseAndDestroyReachTheAdapter) {
     // The application's pause reaches the manager from the engine, as the window raises it.
@@ -378,6 +443,52 @@ TEST(AdsManagerDummy, EveryShowLogsAndNoCallbackEverComes) {
          {"[Dummy] Init", "[Dummy] Init Banner", "[Dummy] Init Interstitial", "[Dummy] Init Rewarded Video",
           "[Dummy] Show Interstitial", "[Dummy] Show Rewarded Video", "[Dummy] Show Banner"})
         EXPECT_TRUE(log.Contains(line)) << line;
+}
+
+// 10. A full-screen ad pauses the game as a phone pauses an app behind one (behaviours hear
+// OnApplicationPause, game time stands still) and frees the mouse for its close button; its
+// close gives both back. A manager that goes while an ad is up lets go too.
+TEST_F(AdsManagerTest, AFullScreenAdPausesTheGameAndFreesTheMouseUntilItCloses) {
+    class Probe : public eng::Behaviour {
+    public:
+        std::vector<bool> calls;
+        void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+    };
+    auto* probe = w.Create("probe")->AddComponent<Probe>();
+    w.Step();
+    eng::Input::State() = {};
+    for (bool rewarded : {false, true}) {
+        SCOPED_TRACE(rewarded ? "rewarded" : "interstitial");
+        probe->calls.clear();
+        eng::Input::State().mouseCaptured = true;
+        if (rewarded)
+            manager->ShowRewardedAd(Reward(), Fail(), 1, LevelDifficulty::Normal, "home");
+        else
+            manager->ShowInterstitialAd(Reward(), Fail(), 1, LevelDifficulty::Normal, "home");
+        w.Step();
+        EXPECT_FALSE(eng::Application::isPaused()) << "not before the ad is on screen";
+        Raise(rewarded ? AdsServices::OnRewardedAdOpenEvent : AdsServices::OnInterstitialAdOpenEvent);
+        EXPECT_TRUE(eng::Application::isPaused());
+        EXPECT_FALSE(eng::Input::State().mouseCaptured);
+        const double gameTime = w.engine.time().time;
+        w.Run(1);
+        EXPECT_EQ(w.engine.time().time, gameTime);
+        if (rewarded) Raise(AdsServices::OnRewardedAdRewardedEvent);
+        Raise(rewarded ? AdsServices::OnRewardedAdCloseEvent : AdsServices::OnInterstitialAdCloseEvent);
+        EXPECT_FALSE(eng::Application::isPaused());
+        EXPECT_TRUE(eng::Input::State().mouseCaptured);
+        EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
+        w.Step(2);
+    }
+    EXPECT_EQ(rewards, 2);
+
+    Raise(AdsServices::OnInterstitialAdOpenEvent);
+    ASSERT_TRUE(eng::Application::isPaused());
+    w.engine.Destroy(&manager->gameObject());
+    w.Step();
+    EXPECT_FALSE(eng::Application::isPaused());
+    EXPECT_FALSE(eng::Input::cursorHeldFree());
+    eng::Input::State() = {};
 }
 
 }  // namespace

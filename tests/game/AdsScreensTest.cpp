@@ -138,7 +138,8 @@ TEST(AdScreens, RewardedCountdownCanBeClosedEarlyForNothing) {
     s.ui.w.Run(2.5);
     EXPECT_EQ(screens.countdown()->text, "Reward in 3");
     ASSERT_TRUE(s.Press("AdClose", why)) << why;
-    s.ui.w.Step(2);
+    // The manager waits a little for a reward that comes late before it calls the failure.
+    s.ui.w.Run(Orbis::Ads::AdsManager::kRewardWait + 0.1);
     EXPECT_EQ(s.Status(), "Failed Reward");
 }
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/core/Tween.h"
 #include "engine/platform/Window.h"
 
 namespace {
@@ -194,6 +196,79 @@ TEST(ApplicationPause, AHandlerThatChangesItAgainIsAnsweredAfterTheRound) {
     w.engine.SetApplicationPaused(true);
     EXPECT_EQ(log, (Calls{"first:pause", "second:pause", "first:resume", "second:resume"}));
     EXPECT_FALSE(eng::Application::isPaused());
+}
+
+// A hold (something in front of the game, such as a full-screen ad) pauses as leaving the
+// application does (subsystems such as the audio mixer hear it too); the game stays paused
+// while any hold or the window's own pause lasts.
+TEST(PauseHold, PausedUntilTheLastReasonEnds) {
+    test::TestWorld w;
+    Calls log;
+    w.engine.AddSubsystem<PauseSubsystem>(&log);
+    AddProbe(w, "p", log);
+    w.Step();
+    const int ad = 0, panel = 0;
+    w.engine.HoldApplicationPause(&ad, true);
+    w.engine.HoldApplicationPause(&ad, true);
+    w.engine.HoldApplicationPause(&panel, true);
+    w.engine.SetApplicationPaused(true);
+    w.engine.HoldApplicationPause(&ad, false);
+    w.engine.SetApplicationPaused(false);
+    EXPECT_TRUE(eng::Application::isPaused()) << "the panel still holds";
+    w.engine.HoldApplicationPause(&panel, false);
+    w.engine.HoldApplicationPause(&panel, false);
+    EXPECT_EQ(log, (Calls{"p:pause", "system:pause", "system:resume", "p:resume"}));
+    EXPECT_FALSE(eng::Application::isPaused());
+}
+
+// Paused, the game stands still whatever its time scale: game time, fixed steps, game-time
+// routines and tweens wait; real-time routines and unscaled tweens go on.
+TEST(PauseHold, GameTimeStandsStillWhileRealTimeGoesOn) {
+    test::TestWorld w;
+    class Clocks : public eng::Behaviour {
+    public:
+        int fixedSteps = 0, gameTicks = 0, realTicks = 0;
+        void Start() override {
+            StartRoutine(Tick(false));
+            StartRoutine(Tick(true));
+        }
+        void FixedUpdate() override { ++fixedSteps; }
+        eng::Routine Tick(bool real) {
+            for (;;) {
+                if (real)
+                    co_await eng::RealSeconds{0.1f};
+                else
+                    co_await eng::Seconds{0.1f};
+                ++(real ? realTicks : gameTicks);
+            }
+        }
+    };
+    auto* c = w.Create("clocks")->AddComponent<Clocks>();
+    float scaled = 0, unscaled = 0;
+    eng::Tween::To(
+        nullptr, [&] { return scaled; }, [&](float v) { scaled = v; }, 10.f, 10.f);
+    eng::Tween::To(
+        nullptr, [&] { return unscaled; }, [&](float v) { unscaled = v; }, 10.f, 10.f)
+        .SetUpdate(true);
+    w.Run(0.5);
+    const int ad = 0;
+    w.engine.HoldApplicationPause(&ad, true);
+    const double gameTime = w.engine.time().time;
+    const int fixedSteps = c->fixedSteps, gameTicks = c->gameTicks, realTicks = c->realTicks;
+    const float scaledAt = scaled, unscaledAt = unscaled;
+    w.Run(1);
+    EXPECT_EQ(w.engine.time().time, gameTime);
+    EXPECT_EQ(eng::Time::timeScale(), 1.f) << "the game's own time scale is left alone";
+    EXPECT_EQ(c->fixedSteps, fixedSteps);
+    EXPECT_EQ(c->gameTicks, gameTicks);
+    EXPECT_EQ(scaled, scaledAt);
+    EXPECT_GE(c->realTicks, realTicks + 9);
+    EXPECT_GT(unscaled, unscaledAt + 0.9f);
+    w.engine.HoldApplicationPause(&ad, false);
+    w.Run(0.5);
+    EXPECT_NEAR(w.engine.time().time, gameTime + 0.5, 0.02);
+    EXPECT_GT(c->fixedSteps, fixedSteps + 25);
+    EXPECT_GE(c->gameTicks, gameTicks + 4);
 }
 
 }  // namespace

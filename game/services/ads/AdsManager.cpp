@@ -1,5 +1,8 @@
 #include "game/services/ads/AdsManager.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/services/LogAnalytic.h"
 #include "game/services/ads/AdsServices.h"
@@ -42,6 +45,8 @@ void AdsManager::Start() {
 }
 
 void AdsManager::OnDestroy() {
+    HoldForAd(false);
+    _rewardedRetry.Cancel();
     if (_ads) _ads->OnDestroy();
     _ads.reset();
 }
@@ -99,29 +104,54 @@ void AdsManager::OnApplicationPause(bool pauseStatus) {
     if (_ads) _ads->OnPause(pauseStatus);
 }
 
+void AdsManager::HoldForAd(bool hold) {
+    if (hold == _holding) return;
+    _holding = hold;
+    if (eng::Engine* e = eng::Engine::TryGet(); e && !e->shuttingDown()) e->HoldApplicationPause(this, hold);
+    eng::Input::HoldCursorFree(this, hold);
+}
+
+void AdsManager::StartCheck() {
+    if (_check && IsRoutineRunning(_check)) return;
+    _check = StartRoutine(CheckReward());
+}
+
 void AdsManager::OnInterstitialAdOpen() {
+    HoldForAd(true);
     LogAnalytic::LogInterstitialAdDisplayedEvent();
     LogAnalytic::LogAdOpenCustomEvent(InterstitialAdType);
 }
 
 void AdsManager::OnInterstitialAdClose() {
+    HoldForAd(false);
     _isFinishWatchAds = true;
     LogAnalytic::LogAdCompleteCustomEvent(InterstitialAdType);
-    StartRoutine(CheckReward());
+    StartCheck();
 }
 
 void AdsManager::OnInterstitialAdReady() { LogAnalytic::LogInterstitialAdApiCalledEvent(); }
 
 void AdsManager::OnRewardedAdOpen() {
+    HoldForAd(true);
     LogAnalytic::LogRewardedAdDisplayedEvent();
     LogAnalytic::LogAdOpenCustomEvent(RewardedAdType);
 }
 
-void AdsManager::OnRewardedAdClose() { StartRoutine(CheckReward()); }
+void AdsManager::OnRewardedAdClose() {
+    HoldForAd(false);
+    StartCheck();
+}
 
-void AdsManager::OnRewardedAdReady() { LogAnalytic::LogRewardedAdApiCalledEvent(); }
+void AdsManager::OnRewardedAdReady() {
+    _rewardedRetry.Succeeded();
+    LogAnalytic::LogRewardedAdApiCalledEvent();
+}
 
-void AdsManager::OnRewardedAdLoadFailed() { _ads->LoadRewardedVideo(); }
+void AdsManager::OnRewardedAdLoadFailed() {
+    _rewardedRetry.Failed([this] {
+        if (_ads) _ads->LoadRewardedVideo();
+    });
+}
 
 void AdsManager::OnRewardedAdRewarded() {
     _isFinishWatchAds = true;
@@ -130,10 +160,17 @@ void AdsManager::OnRewardedAdRewarded() {
 }
 
 eng::Routine AdsManager::CheckReward() {
-    // One frame later, so a reward notification that follows the close is counted first.
+    // At least one frame later, and for a rewarded video up to kRewardWait of real time, so a
+    // reward notification that follows the close is counted first.
     co_await eng::NextFrame{};
-    // A copy: the callback may start another request, which replaces the stored one.
-    const Callback callback = _isFinishWatchAds ? OnReward : OnFail;
+    const double until = eng::Time::unscaledTime() + kRewardWait;
+    while (!_isFinishWatchAds && eng::Time::unscaledTime() < until) co_await eng::NextFrame{};
+    _check = 0;
+    // Taken out before the call: a repeated close pays nothing, and the callback may start
+    // another request, which stores its own.
+    Callback callback = std::move(_isFinishWatchAds ? OnReward : OnFail);
+    OnReward = nullptr;
+    OnFail = nullptr;
     if (callback) callback();
 }
 

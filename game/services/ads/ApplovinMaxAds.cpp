@@ -41,10 +41,16 @@ void ApplovinMaxAds::InitBanner() {
     CreateBannerView();
     AdNetwork::Get().OnBannerAdLoadFailedEvent.Add(
         [this](const std::string& id, const AdError& e) { OnBannerAdLoadFailed(id, e); }, this);
+    AdNetwork::Get().OnBannerAdLoadedEvent.Add(
+        [this](const std::string& id, const AdInfo& i) { OnBannerAdLoaded(id, i); }, this);
     ShowBanner();
 }
 
-void ApplovinMaxAds::OnBannerAdLoadFailed(const std::string&, const AdError&) { CreateBannerView(); }
+void ApplovinMaxAds::OnBannerAdLoadFailed(const std::string&, const AdError&) {
+    _bannerRetry.Failed([this] { CreateBannerView(); });
+}
+
+void ApplovinMaxAds::OnBannerAdLoaded(const std::string&, const AdInfo&) { _bannerRetry.Succeeded(); }
 
 void ApplovinMaxAds::ShowBanner() { AdNetwork::Get().ShowBanner(_bannerAdId); }
 void ApplovinMaxAds::HideBanner() { AdNetwork::Get().HideBanner(_bannerAdId); }
@@ -80,12 +86,13 @@ void ApplovinMaxAds::OnInterstitialAdOpenEvent(const std::string&, const AdInfo&
 
 void ApplovinMaxAds::OnInterstitialAdReadyEvent(const std::string&, const AdInfo&) {
     Log::Info("[MAX] OnInterstitialAdReadyEvent");
+    _interstitialRetry.Succeeded();
     AdsServices::Raise(AdsServices::OnInterstitialAdReadyEvent);
 }
 
 void ApplovinMaxAds::OnInterstitialFailedEvent(const std::string&, const AdError&) {
     Log::Info("[MAX] OnInterstitialFailedEvent");
-    LoadInterstitial();
+    _interstitialRetry.Failed([this] { LoadInterstitial(); });
 }
 
 void ApplovinMaxAds::OnInterstitialFailedToDisplayEvent(const std::string&, const AdError&, const AdInfo&) {
@@ -153,6 +160,9 @@ void ApplovinMaxAds::OnRewardedAdFailedToDisplayEvent(const std::string&, const 
 
 void ApplovinMaxAds::OnRewardedAdCloseEvent(const std::string&, const AdInfo&) {
     Log::Info("[MAX] OnRewardedAdCloseEvent");
+    // A video is shown once: the next is on its way before the game hears of the close, or
+    // every later rewarded request would fall back to an interstitial.
+    LoadRewardedVideo();
     AdsServices::Raise(AdsServices::OnRewardedAdCloseEvent);
 }
 
@@ -164,9 +174,12 @@ void ApplovinMaxAds::OnRewardedAdRewardedEvent(const std::string&, const AdRewar
 // ---------------------------------------------------------------- end
 
 void ApplovinMaxAds::OnDestroy() {
+    _bannerRetry.Cancel();
+    _interstitialRetry.Cancel();
     AdNetwork* n = AdNetwork::TryGet();
     if (!n) return;
     n->OnBannerAdLoadFailedEvent.RemoveOwner(this);
+    n->OnBannerAdLoadedEvent.RemoveOwner(this);
     n->OnInterstitialDisplayedEvent.RemoveOwner(this);
     n->OnInterstitialLoadedEvent.RemoveOwner(this);
     n->OnInterstitialLoadFailedEvent.RemoveOwner(this);

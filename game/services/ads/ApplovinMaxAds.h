@@ -1,7 +1,8 @@
 #pragma once
 // The adapter of the first ad mediation network: starts it with the configured key, creates
-// and shows the banner, keeps one interstitial request outstanding, requests rewarded videos
-// at start and after failures, and relays the network's notifications to AdsServices.
+// and shows the banner, keeps one interstitial and one rewarded request outstanding (a failed
+// banner or interstitial load is asked again after a growing delay; rewarded failures go to
+// the manager), and relays the network's notifications to AdsServices.
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "game/services/MaxConfigureData.h"
 #include "game/services/ads/AdNetwork.h"
 #include "game/services/ads/IAdvertisement.h"
+#include "game/services/ads/LoadRetry.h"
 
 namespace Orbis::Ads {
 
@@ -35,6 +37,7 @@ public:
 private:
     void CreateBannerView();
     void OnBannerAdLoadFailed(const std::string& adUnitId, const AdError& error);
+    void OnBannerAdLoaded(const std::string& adUnitId, const AdInfo& info);
     void OnInterstitialAdOpenEvent(const std::string& adUnitId, const AdInfo& info);
     void OnInterstitialAdReadyEvent(const std::string& adUnitId, const AdInfo& info);
     void OnInterstitialFailedEvent(const std::string& adUnitId, const AdError& error);
@@ -53,6 +56,8 @@ private:
     std::optional<std::string> _bannerAdId;
     std::optional<std::string> _interstitialAdId;
     std::optional<std::string> _rewardedAdId;
+    LoadRetry _bannerRetry;
+    LoadRetry _interstitialRetry;
 };
 
 }  // namespace Orbis::Ads
