@@ -43,9 +43,9 @@ void WinPanel::Awake() {
     if (eng::Button* b = nextButton.Get()) b->onClick.Add([this] { PlayNext(); }, this);
 }
 
+// The mouse is not taken back: the panel is left only with its scene, and the next scene's
+// controls take the mouse on a click (the menu wants it free).
 void WinPanel::OnEnable() { mouse_.Release(); }
-
-void WinPanel::OnDisable() { mouse_.Restore(); }
 
 void WinPanel::GoHome() {
     PanelAds::ShowInterstitial(Constant::AdsTracking_ClearChapter);

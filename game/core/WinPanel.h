@@ -36,7 +36,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:

@@ -14,7 +14,7 @@ void AdsItem::Describe(eng::TypeBuilder<AdsItem>& t) {
     t.Field("id", &AdsItem::id).Field("_meshRenderer", &AdsItem::_meshRenderer).Required();
 }
 
-void AdsItem::Awake() {
+void AdsItem::Start() {
     if (!GameDataManager::Instance || !_meshRenderer) return;
     const auto& meshes = GameDataManager::Instance->adsItemInfor.meshRenderersAdsItem;
     if (id < 0 || id >= static_cast<int>(meshes.size())) {

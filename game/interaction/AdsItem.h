@@ -17,6 +17,8 @@ public:
 
     static void Describe(eng::TypeBuilder<AdsItem>& t);
 
-    void Awake() override;
+    // Takes its mesh before the first frame, once every object of the scene (the saved-data
+    // manager among them) has woken, whatever their order in the file.
+    void Start() override;
     void OnTriggerEnter(eng::Collider& other) override;
 };

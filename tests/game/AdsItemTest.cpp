@@ -47,6 +47,7 @@ TEST(AdsItem, WearsItsItemsMesh) {
     item->id = 2;
     item->_meshRenderer = mesh;
     a.w.engine.EndBatch();
+    a.w.Step();
     EXPECT_EQ(mesh->mesh, "capsule");
 }
 
@@ -59,6 +60,7 @@ TEST(AdsItem, AnIdOutsideTheMeshListIsAnError) {
     item->_meshRenderer = a.w.Create("Mesh", &go->transform())->AddComponent<eng::MeshRenderer>();
     item->id = 3;
     a.w.engine.EndBatch();
+    a.w.Step();
     EXPECT_TRUE(log.ContainsPart("item 3 has no mesh"));
 }
 

@@ -192,6 +192,11 @@ TEST(IngamePanels, OpenPanelsFreeACapturedMouseAndGiveItBack) {
         p.panels->ActiveWinPanel(true);
         p.w.Step();
         EXPECT_FALSE(eng::Input::State().mouseCaptured);
+        // The win panel is left with its scene; the home menu wants the mouse free.
+        p.panels->winPanel->GetComponent<WinPanel>()->GoHome();
+        p.w.Step();
+        EXPECT_EQ(p.Scene(), "Home");
+        EXPECT_FALSE(eng::Input::State().mouseCaptured);
     }
 }
 
