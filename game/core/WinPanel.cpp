@@ -29,7 +29,9 @@ void WinPanel::Describe(eng::TypeBuilder<WinPanel>& t) {
     t.Field("passStageImg", &WinPanel::passStageImg)
         .Field("stickPassStageImg", &WinPanel::stickPassStageImg)
         .Field("passStages", &WinPanel::passStages)
+        .Sprite()
         .Field("stickPassStages", &WinPanel::stickPassStages)
+        .Sprite()
         .Field("homeButton", &WinPanel::homeButton)
         .Field("nextButton", &WinPanel::nextButton);
 }
