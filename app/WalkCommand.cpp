@@ -1,10 +1,15 @@
 // `tansy walk SCENE`: boots the game headless and plays the chapter with the walkthrough bot.
+// With --press the run goes on after the win until the scripted presses are done (the win
+// panel's buttons), then names the scene it ended in.
 #include "app/WalkCommand.h"
 
 #include <cstdio>
 
 #include "app/Boot.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/data/Resources.h"
+#include "engine/ui/UiAutomation.h"
 #include "tools/Walkthrough.h"
 
 namespace app {
@@ -20,16 +25,20 @@ int RunWalk(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--data-dir" && i + 1 < args.size())
             o.dataDir = args[++i];
+        else if (args[i] == "--press" && i + 1 < args.size())
+            o.press = args[++i];
         else if (o.scene.empty() && args[i].rfind("--", 0) != 0)
             o.scene = args[i];
         else {
-            std::fprintf(stderr, "tansy walk: unexpected '%s' (usage: tansy walk SCENE [--data-dir DIR])\n",
-                         args[i].c_str());
+            std::fprintf(
+                stderr,
+                "tansy walk: unexpected '%s' (usage: tansy walk SCENE [--data-dir DIR] [--press NAME@SECONDS,...])\n",
+                args[i].c_str());
             return 2;
         }
     }
     if (o.scene.empty()) {
-        std::fprintf(stderr, "usage: tansy walk SCENE [--data-dir DIR]\n");
+        std::fprintf(stderr, "usage: tansy walk SCENE [--data-dir DIR] [--press NAME@SECONDS,...]\n");
         return 2;
     }
     const std::string path = WalkScriptPath(o.scene);
@@ -63,6 +72,18 @@ int RunWalk(const std::vector<std::string>& args) {
     for (const auto& s : script.steps) limit += s.kind == "wait" || s.kind == "move" ? s.seconds : s.timeout;
     const double dt = 1.0 / 60.0;
     for (double t = 0; t < limit && !bot->done() && !bot->failed(); t += dt) e.Step(dt);
+    if (bot->done()) std::printf("Win panel opened at %.2f s real time\n", eng::Time::unscaledTime());
+    if (bot->done() && !o.press.empty()) {
+        // The presses that remain, then a frame for the scene switch they ask for.
+        auto& presses = eng::UiAutomation::Get();
+        for (double t = 0; t < limit && !presses.Finished() && boot.RunError().empty(); t += dt) e.Step(dt);
+        e.Step(dt);
+        if (const std::string failure = boot.RunError(); !failure.empty()) {
+            std::fprintf(stderr, "tansy walk: %s\n", failure.c_str());
+            return 1;
+        }
+        std::printf("Ended in scene '%s'\n", eng::SceneManager::GetActiveScene().name().c_str());
+    }
     if (bot->done()) return 0;
     std::fprintf(stderr, "tansy walk: %s\n",
                  bot->failed() ? bot->error().c_str() : "the chapter did not end after the last step");

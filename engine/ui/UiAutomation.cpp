@@ -111,7 +111,7 @@ bool UiAutomation::Press(const std::string& name, int pointerId, std::string& er
 }
 
 void UiAutomation::Input() {
-    const double now = Engine::Get().time().time;
+    const double now = Engine::Get().time().unscaledTime;
     while (next_ < schedule_.size() && schedule_[next_].time <= now + 1e-9) {
         const ScheduledPress& p = schedule_[next_];
         const int pointer = -100 - static_cast<int>(next_);

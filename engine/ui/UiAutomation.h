@@ -1,7 +1,8 @@
 #pragma once
-// Presses UI buttons by name at set game times, for walkthrough runs and smoke tests:
+// Presses UI buttons by name at set times, for walkthrough runs and smoke tests:
 // "ShowInter@3,ShowReward@10". Each press goes through the event system at the button's
 // centre (down, up, click), so a covered or hidden button fails as it would for a player.
+// Times are real seconds since the start: a panel that pauses the game can still be pressed.
 // A name with no active button at its time is an error the app turns into a failing exit.
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@ namespace eng {
 
 struct ScheduledPress {
     std::string name;
-    double time = 0;  // game seconds
+    double time = 0;  // real (unscaled) seconds
     bool operator==(const ScheduledPress&) const = default;
 };
 

@@ -24,6 +24,9 @@ public:
     static inline const std::string DataKey_PlayerData = "PlayerData";
     static inline const std::string DataKey_FirstLogin = "PlayerFirstLogin";
 
+    // The game's package on the store: the rating panel's link opens its page.
+    static inline const std::string StorePackageId = "net.tansyhorror.game";
+
     static inline const std::string AdsTracking_ItemCollect = "ItemCollect";
     static inline const std::string AdsTracking_ClearQuest = "Quest_Clear";
     static inline const std::string AdsTracking_LoseQuest = "Quest_Lose";

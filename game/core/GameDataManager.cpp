@@ -10,7 +10,7 @@
 #include "game/core/Constant.h"
 
 void GameDataManager::Describe(eng::TypeBuilder<GameDataManager>& t) {
-    t.Field("chapterInfor", &GameDataManager::chapterInfor);
+    t.Field("chapterInfor", &GameDataManager::chapterInfor).Field("adsItemInfor", &GameDataManager::adsItemInfor);
 }
 
 void GameDataManager::OnEnable() {
@@ -48,3 +48,4 @@ void GameDataManager::SetStageClear(int chapToSave) {
 
 ENG_REGISTER_COMPONENT(GameDataManager)
 ENG_REGISTER_RECORD(ChapterInforSO)
+ENG_REGISTER_RECORD(AdsItemInforSO)

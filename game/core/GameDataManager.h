@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/data/Json.h"
+#include "game/core/AdsItemInforSO.h"
 #include "game/core/ChapterInforSO.h"
 #include "game/core/PersistentSingleton.h"
 #include "game/core/PlayerData.h"
@@ -11,6 +12,7 @@
 class GameDataManager : public PersistentSingleton<GameDataManager> {
 public:
     std::vector<ChapterInforSO> chapterInfor;  // one per main chapter, by chapter index; set per scene
+    AdsItemInforSO adsItemInfor;               // the reward item pick-ups' meshes; set per scene
     PlayerData* playerData = nullptr;          // child object "PlayerData", made when enabled
     SettingData* settingData = nullptr;        // child object "PlayerSetting", made when enabled
 

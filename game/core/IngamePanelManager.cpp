@@ -1,6 +1,7 @@
 #include "game/core/IngamePanelManager.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "game/core/ClaimItemPanel.h"
 #include "game/core/InfoPanel.h"
 #include "game/minigames/PasswordEnterPanel.h"
 #include "game/minigames/PasswordShowPanel.h"
@@ -32,6 +33,8 @@ void IngamePanelManager::ActiveWinPanel(bool) {
 void IngamePanelManager::ActivePasswordPanel(bool active) { SetPanelActive(passwordPanel.Get(), active); }
 
 void IngamePanelManager::ActivePasswordEnterPanel(bool active) { SetPanelActive(passwordEnterPanel.Get(), active); }
+
+void IngamePanelManager::ActiveClaimPanel(bool active) { SetPanelActive(claimPanel.Get(), active); }
 
 void IngamePanelManager::OnEnable() {
     if (SoundManager::Instance) SoundManager::Instance->Play_BGAudio(AudioKey::Bg_Normal);

@@ -6,6 +6,7 @@
 #include "engine/data/Json.h"
 #include "game/core/Singleton.h"
 
+class ClaimItemPanel;
 class InfoPanel;
 class PasswordShowPanel;
 class PasswordEnterPanel;
@@ -15,9 +16,9 @@ public:
     eng::Ref<InfoPanel> infoPanel;                    // hint
     eng::Ref<PasswordShowPanel> passwordPanel;        // shows a door code
     eng::Ref<PasswordEnterPanel> passwordEnterPanel;  // keypad
-    eng::Ref<eng::GameObject> winPanel;               // chapter complete
+    eng::Ref<eng::GameObject> winPanel;               // chapter complete; holds the WinPanel
+    eng::Ref<ClaimItemPanel> claimPanel;              // take a found item
     // Laid out in the canvas; nothing switches them yet.
-    eng::Ref<eng::GameObject> claimPanel;        // take a found item
     eng::Ref<eng::GameObject> revivePanel;       // continue or quit
     eng::Ref<eng::GameObject> diePanel;          // the death screen
     eng::Ref<eng::GameObject> fuzzleUI;          // the jump-scare overlay shown with the die panel
@@ -30,6 +31,8 @@ public:
     void ActiveWinPanel(bool active);
     void ActivePasswordPanel(bool active);
     void ActivePasswordEnterPanel(bool active);
+    // Callers then name the item with claimPanel->UpdateUI(id).
+    void ActiveClaimPanel(bool active);
 
     void OnEnable() override;
     void OnDisable() override;

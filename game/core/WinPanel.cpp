@@ -1,10 +1,16 @@
 #include "game/core/WinPanel.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/core/Constant.h"
+#include "game/core/GameDataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/PanelAds.h"
 #include "game/ui/SoundManager.h"
 
 namespace {
@@ -23,7 +29,44 @@ void WinPanel::Describe(eng::TypeBuilder<WinPanel>& t) {
     t.Field("passStageImg", &WinPanel::passStageImg)
         .Field("stickPassStageImg", &WinPanel::stickPassStageImg)
         .Field("passStages", &WinPanel::passStages)
-        .Field("stickPassStages", &WinPanel::stickPassStages);
+        .Sprite()
+        .Field("stickPassStages", &WinPanel::stickPassStages)
+        .Sprite()
+        .Field("homeButton", &WinPanel::homeButton)
+        .Field("nextButton", &WinPanel::nextButton);
+}
+
+std::string WinPanel::ChapterScene(int chapterIndex) {
+    return fmt::format("_Game/Scenes/Chapter {}", chapterIndex + 1);
+}
+
+void WinPanel::Awake() {
+    if (eng::Button* b = homeButton.Get()) b->onClick.Add([this] { GoHome(); }, this);
+    if (eng::Button* b = nextButton.Get()) b->onClick.Add([this] { PlayNext(); }, this);
+}
+
+// The mouse is not taken back: the panel is left only with its scene, and the next scene's
+// controls take the mouse on a click (the menu wants it free).
+void WinPanel::OnEnable() { mouse_.Release(); }
+
+void WinPanel::GoHome() {
+    PanelAds::ShowInterstitial(Constant::AdsTracking_ClearChapter);
+    eng::SceneManager::LoadScene("Home");
+}
+
+void WinPanel::PlayNext() {
+    gameObject().SetActive(false);
+    const int next = (GameManager::Instance ? GameManager::Instance->CurrentChapter() : 0) + 1;
+    const std::string scene = ChapterScene(next);
+    if (next >= Constant::MAX_MAIN_CHAPTER || !eng::SceneManager::Exists(scene)) {
+        eng::Log::Infof("WinPanel: no chapter after this one here ({}); going home", scene);
+        eng::SceneManager::LoadScene("Home");
+        return;
+    }
+    // Starting a chapter counts as a play, as it does from the menu.
+    if (GameDataManager::Instance && GameDataManager::Instance->playerData)
+        GameDataManager::Instance->playerData->InCreasePlayTimes();
+    eng::SceneManager::LoadScene(scene);
 }
 
 void WinPanel::Start() {
@@ -34,6 +77,10 @@ void WinPanel::Start() {
     ShowStage(stickPassStageImg.Get(), stickPassStages, chapter);
 }
 
-void WinPanel::OnDestroy() { eng::Time::SetTimeScale(1); }
+void WinPanel::OnDestroy() {
+    if (eng::Button* b = homeButton.Get()) b->onClick.RemoveOwner(this);
+    if (eng::Button* b = nextButton.Get()) b->onClick.RemoveOwner(this);
+    eng::Time::SetTimeScale(1);
+}
 
 ENG_REGISTER_COMPONENT(WinPanel)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestWorld.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiAutomation.h"
 
@@ -79,6 +80,16 @@ TEST_F(UiAutomationRun, PressesAtTheirTimesAndReportsUnknownNames) {
     EXPECT_NE(bot.Error().find("no active button named 'Missing'"), std::string::npos) << bot.Error();
     EXPECT_TRUE(log.ContainsPart("could not press 'Missing'"));
     EXPECT_EQ(bot.PressedCount(), 2);
+}
+
+// A panel that pauses the game (time scale 0) must still be pressable.
+TEST_F(UiAutomationRun, PressesRunOnRealTimeWhileTheGameIsPaused) {
+    MakeButton("Home", 0);
+    eng::Time::SetTimeScale(0);
+    eng::UiAutomation::Get().SetSchedule({{"Home", 0.5}});
+    ui.w.Run(0.6);
+    eng::Time::SetTimeScale(1);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Home"}));
 }
 
 TEST_F(UiAutomationRun, HiddenCoveredAndDisabledButtonsFail) {

@@ -18,6 +18,7 @@
 #include "game/core/ActiveQuest.h"
 #include "game/core/AdsItemInforSO.h"
 #include "game/core/ChapterInforSO.h"
+#include "game/core/ClaimItemPanel.h"
 #include "game/core/CollectQuest.h"
 #include "game/core/ConnectQuest.h"
 #include "game/core/DataAsset.h"
@@ -34,6 +35,7 @@
 #include "game/minigames/PasswordBoard.h"
 #include "game/minigames/PasswordEnterPanel.h"
 #include "game/minigames/PasswordShowPanel.h"
+#include "game/ui/PlayerItem.h"
 
 namespace {
 
@@ -258,11 +260,11 @@ TEST(ChapterData, TheInGameCanvasPrefabHoldsEveryPanelWithOnlyTheHintShowing) {
     ASSERT_NE(panels, nullptr);
     ASSERT_TRUE(panels->infoPanel);
     EXPECT_TRUE(panels->infoPanel->gameObject().activeInHierarchy());
-    ASSERT_TRUE(panels->passwordPanel && panels->passwordEnterPanel);
+    ASSERT_TRUE(panels->passwordPanel && panels->passwordEnterPanel && panels->claimPanel);
     const std::vector<eng::GameObject*> hidden{&panels->passwordPanel->gameObject(),
                                                &panels->passwordEnterPanel->gameObject(),
                                                panels->winPanel.Get(),
-                                               panels->claimPanel.Get(),
+                                               &panels->claimPanel->gameObject(),
                                                panels->revivePanel.Get(),
                                                panels->diePanel.Get(),
                                                panels->fuzzleUI.Get(),
@@ -275,7 +277,8 @@ TEST(ChapterData, TheInGameCanvasPrefabHoldsEveryPanelWithOnlyTheHintShowing) {
     const InfoPanel& info = *panels->infoPanel;
     EXPECT_EQ(info.freeItems.size(), 4u);
     EXPECT_FALSE(info.tutorials.empty());
-    for (const auto& hint : info.freeItems) EXPECT_TRUE(hint && !hint->activeSelf()) << "badges wait for items";
+    for (const auto& hint : info.freeItems)
+        EXPECT_TRUE(hint && !hint->gameObject().activeSelf()) << "badges wait for items";
     for (const auto& hint : info.tutorials)
         EXPECT_TRUE(hint && !hint->activeSelf()) << "tutorials wait for a first play";
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, eng::LogLevel::Error) << line.text;

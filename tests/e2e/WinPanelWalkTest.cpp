@@ -1,0 +1,56 @@
+// The win panel's two buttons pressed through the command line after the walkthrough bot has
+// won chapter 1: home after the chapter-clear interstitial, and the next chapter (not in this
+// build yet, so home as well).
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "RunTansy.h"
+
+namespace {
+
+using test::RunTansy;
+
+const char* const kWalk = "walk '_Game/Scenes/Chapter 1' ";
+
+// When the win panel opened, in real seconds into the run.
+double WinTime(const std::string& out) {
+    std::smatch m;
+    if (!std::regex_search(out, m, std::regex("Win panel opened at ([0-9.]+) s real time"))) return -1;
+    return std::stod(m[1]);
+}
+
+TEST(WinPanelWalk, BothButtonsLeaveTheChapterThroughPress) {
+    test::TempDataDir first("win");
+    const test::TansyRun walk = RunTansy(kWalk + first.arg());
+    ASSERT_EQ(walk.code, 0) << walk.out;
+    const double won = WinTime(walk.out);
+    ASSERT_GT(won, 0) << walk.out;
+
+    struct Case {
+        const char* button;
+        bool interstitial;
+    };
+    for (const Case c : {Case{"Home", true}, Case{"Next", false}}) {
+        test::TempDataDir d("win");
+        // The fixed clock replays the same run, so the panel is up a second after the win.
+        const std::string press = std::string(c.button) + "@" + std::to_string(won + 1.0);
+        const test::TansyRun r = RunTansy(kWalk + d.arg() + " --press " + press);
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find("pressed '" + std::string(c.button) + "'"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Ended in scene 'Home'"), std::string::npos) << r.out;
+        const size_t pressedAt = r.out.find("pressed '");
+        const bool adAfterPress = r.out.find("OnInterstitialAdOpenEvent", pressedAt) != std::string::npos;
+        EXPECT_EQ(adAfterPress, c.interstitial) << c.button << "\n" << r.out;
+    }
+}
+
+TEST(WinPanelWalk, APressBeforeThePanelIsUpFailsTheRun) {
+    test::TempDataDir d("win");
+    const test::TansyRun r = RunTansy(kWalk + d.arg() + " --press Home@1");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("could not press 'Home'"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// The in-game panels as the player meets them: the shared canvas prefab over real saved data and
+// an ads manager whose network the tests script.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+
+#include "AdsTestSupport.h"
+#include "SavedDataFixture.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/data/SceneFile.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/ClaimItemPanel.h"
+#include "game/core/Constant.h"
+#include "game/core/GameManager.h"
+#include "game/core/InfoPanel.h"
+#include "game/core/IngamePanelManager.h"
+#include "game/core/WinPanel.h"
+#include "game/services/ads/AdsManager.h"
+#include "game/services/ads/AdsServices.h"
+#include "game/ui/PlayerItem.h"
+
+namespace {
+
+using adstest::ScriptedAds;
+using Orbis::Ads::AdsManager;
+using Orbis::Ads::AdsServices;
+
+// A chapter's panels over saved data, with scripted ads and a "Home" scene to leave to.
+struct PanelWorld : gametest::SavedDataScope {
+    adstest::KitGuard guard;
+    std::shared_ptr<ScriptedAds::State> ads = std::make_shared<ScriptedAds::State>();
+    adstest::EventRecorder events;
+    IngamePanelManager* panels = nullptr;
+
+    PanelWorld() {
+        AdsManager::testMode = false;
+        AdsManager::adapterFactory = [s = ads] { return std::make_unique<ScriptedAds>(s); };
+        for (const char* name : {"Home", "_Game/Scenes/Chapter 2"}) {
+            const std::string n = name;
+            w.engine.sceneBuilders[n] = [n](std::string&) {
+                eng::Engine::Get().CreateObject(n + "-object");
+                return true;
+            };
+        }
+        StartManager();
+        w.Create("[AdsManager]")->AddComponent<AdsManager>();
+    }
+    ~PanelWorld() {
+        eng::Time::SetTimeScale(1);
+        eng::Input::State() = {};
+    }
+
+    void OpenCanvas() {
+        eng::SceneFile::InstantiatePrefab("IngameCanvas");
+        panels = IngamePanelManager::Instance();
+        w.Step();  // Start
+        ads->calls.clear();
+    }
+    ClaimItemPanel& claim() { return *panels->claimPanel; }
+    int Count(int id) {
+        const auto item = player().GetItemByID(id);
+        return item ? item->count : 0;
+    }
+    PlayerItem& Badge(int id) { return *panels->infoPanel->freeItems[static_cast<size_t>(id)]; }
+    // An ad was shown for this placement: the kit names its show event after the ad type and
+    // the placement, in lower case.
+    bool Shown(const std::string& placement) const {
+        std::string suffix = "_" + placement;
+        std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        for (const std::string& n : events.Names())
+            if (n.find("ad_show_") != std::string::npos && n.size() > suffix.size() &&
+                n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
+                return true;
+        return false;
+    }
+    void WatchRewardedToTheEnd() {
+        AdsServices::Raise(AdsServices::OnRewardedAdOpenEvent);
+        AdsServices::Raise(AdsServices::OnRewardedAdRewardedEvent);
+        AdsServices::Raise(AdsServices::OnRewardedAdCloseEvent);
+        w.Run(3);
+    }
+    std::string Scene() { return eng::SceneManager::GetActiveScene().name(); }
+};
+
+// Picking up: how many of the item the player ends with, whether an ad of the claim's placement
+// was asked for, and whether the panel closed.
+struct ClaimCase {
+    const char* name;
+    int startCount;  // of item 0 before the claim; 0 means none owned
+    bool tripled;    // x3 (rewarded ad) rather than "no thanks"
+    bool watched;    // the rewarded ad ran to its reward
+    int endCount;
+    const char* adCall;
+    bool panelOpen;
+};
+
+class ClaimItem : public ::testing::TestWithParam<ClaimCase> {};
+
+TEST_P(ClaimItem, GivesTheCountAndTheBadgeShowsIt) {
+    if (Constant::IS_TEST_MODE) GTEST_SKIP() << "the developer build grants x3 without an ad";
+    const ClaimCase& c = GetParam();
+    PanelWorld p;
+    if (c.startCount > 0) p.player().CollectItem(0, c.startCount);
+    p.OpenCanvas();
+    p.panels->ActiveClaimPanel(true);
+    p.claim().UpdateUI(0);
+    p.w.Run(1);
+    if (c.tripled)
+        p.claim().WatchAdsx3();
+    else
+        p.claim().WatchAdsNoThank();
+    EXPECT_EQ(p.ads->Count(c.adCall), 1);
+    if (c.tripled && c.watched) p.WatchRewardedToTheEnd();
+    if (c.tripled && !c.watched) {
+        AdsServices::Raise(AdsServices::OnRewardedAdOpenEvent);
+        AdsServices::Raise(AdsServices::OnRewardedAdCloseEvent);
+        p.w.Run(3);
+    }
+    EXPECT_TRUE(p.Shown(Constant::AdsTracking_ItemCollect));
+    EXPECT_EQ(p.Count(0), c.endCount);
+    EXPECT_EQ(p.claim().gameObject().activeSelf(), c.panelOpen);
+    EXPECT_EQ(eng::Time::timeScale(), c.panelOpen ? 0.f : 1.f) << "the claim pauses only while open";
+    if (c.endCount > 0) {
+        ASSERT_TRUE(p.Badge(0).gameObject().activeSelf());
+        EXPECT_EQ(p.Badge(0).text->text, std::to_string(c.endCount));
+    }
+    // What was claimed is saved.
+    if (c.endCount > 0) {
+        EXPECT_NE(p.Stored(Constant::DataKey_PlayerData).find("\"count\":" + std::to_string(c.endCount)),
+                  std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, ClaimItem,
+    ::testing::Values(ClaimCase{"ThreeForAWatchedAd", 0, true, true, 3, "ShowRewardedVideo", false},
+                      ClaimCase{"ThreeOnTopOf99Makes102", 99, true, true, 102, "ShowRewardedVideo", false},
+                      ClaimCase{"AnAdClosedEarlyGivesNothingAndStaysOpen", 0, true, false, 0, "ShowRewardedVideo",
+                                true},
+                      ClaimCase{"NoThanksGivesOneThenAnInterstitial", 0, false, false, 1, "ShowInterstitial", false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(ClaimItemPanel, NoThanksShowsAfterHalfASecondOfRealTimeWhileTheGameIsPaused) {
+    PanelWorld p;
+    p.OpenCanvas();
+    for (int round = 0; round < 2; ++round) {  // each opening starts the wait again
+        p.panels->ActiveClaimPanel(true);
+        eng::GameObject& noThank = *p.claim().noThankButton;
+        EXPECT_EQ(eng::Time::timeScale(), 0.f);
+        p.w.Run(0.45);
+        EXPECT_FALSE(noThank.activeSelf()) << round;
+        p.w.Run(0.1);
+        EXPECT_TRUE(noThank.activeSelf()) << round;
+        p.panels->ActiveClaimPanel(false);
+        EXPECT_EQ(eng::Time::timeScale(), 1.f);
+    }
+}
+
+TEST(ClaimItemPanel, ItsButtonsClaim) {
+    if (Constant::IS_TEST_MODE) GTEST_SKIP() << "the developer build grants x3 without an ad";
+    PanelWorld p;
+    p.OpenCanvas();
+    p.panels->ActiveClaimPanel(true);
+    p.claim().UpdateUI(2);
+    p.w.Run(1);
+    p.claim().noThankButton->GetComponent<eng::Button>()->onClick.Invoke();
+    EXPECT_EQ(p.Count(2), 1);
+    p.panels->ActiveClaimPanel(true);
+    p.claim().watchAdsButton->onClick.Invoke();
+    p.WatchRewardedToTheEnd();
+    EXPECT_EQ(p.Count(2), 4);
+}
+
+// Every panel frees a captured mouse while open and gives it back only if the game had it.
+TEST(IngamePanels, OpenPanelsFreeACapturedMouseAndGiveItBack) {
+    for (bool captured : {true, false}) {
+        PanelWorld p;
+        p.OpenCanvas();
+        eng::Input::State().mouseCaptured = captured;
+        p.panels->ActiveClaimPanel(true);
+        EXPECT_FALSE(eng::Input::State().mouseCaptured);
+        p.panels->ActiveClaimPanel(false);
+        EXPECT_EQ(eng::Input::State().mouseCaptured, captured);
+        p.panels->ActiveWinPanel(true);
+        p.w.Step();
+        EXPECT_FALSE(eng::Input::State().mouseCaptured);
+        // The win panel is left with its scene; the home menu wants the mouse free.
+        p.panels->winPanel->GetComponent<WinPanel>()->GoHome();
+        p.w.Step();
+        EXPECT_EQ(p.Scene(), "Home");
+        EXPECT_FALSE(eng::Input::State().mouseCaptured);
+    }
+}
+
+TEST(InfoPanel, OwnedItemsShowAtStartAndTheTutorialsOnlyOnTheFirstPlay) {
+    PanelWorld p;
+    p.player().CollectItem(3, 2);
+    p.player().CollectItem(1, 5);
+    ASSERT_TRUE(p.manager->CheckFirstTimePlay());
+    p.OpenCanvas();
+    const InfoPanel& info = *p.panels->infoPanel;
+    for (const auto& tuto : info.tutorials) EXPECT_TRUE(tuto->activeSelf());
+    EXPECT_FALSE(p.manager->CheckFirstTimePlay());
+    EXPECT_FALSE(p.Badge(0).gameObject().activeSelf());
+    EXPECT_EQ(p.Badge(1).text->text, "5");
+    EXPECT_EQ(p.Badge(3).text->text, "2");
+    EXPECT_TRUE(p.Badge(3).gameObject().activeSelf() && p.Badge(3).icon->gameObject().activeSelf());
+
+    // The next chapter start, with the first play remembered.
+    p.panels->gameObject().SetActive(false);
+    p.OpenCanvas();
+    for (const auto& tuto : p.panels->infoPanel->tutorials) EXPECT_FALSE(tuto->activeSelf());
+}
+
+TEST(InfoPanel, AnItemWithoutABadgeIsLogged) {
+    PanelWorld p;
+    p.OpenCanvas();
+    eng::LogCapture log;
+    p.panels->infoPanel->ActiveItem(9);
+    EXPECT_TRUE(log.ContainsPart("no badge for item 9"));
+}
+
+TEST(WinPanel, PausesUntilTheSceneIsLeftAndGoHomeShowsTheClearInterstitial) {
+    PanelWorld p;
+    p.OpenCanvas();
+    p.panels->ActiveWinPanel(true);
+    p.w.Run(2);
+    EXPECT_EQ(eng::Time::timeScale(), 0.f);
+    WinPanel& win = *p.panels->winPanel->GetComponent<WinPanel>();
+    win.homeButton->onClick.Invoke();
+    EXPECT_EQ(p.ads->Count("ShowInterstitial"), 1);
+    EXPECT_TRUE(p.Shown(Constant::AdsTracking_ClearChapter));
+    p.w.Step();
+    EXPECT_EQ(p.Scene(), "Home");
+    EXPECT_EQ(eng::Time::timeScale(), 1.f);
+}
+
+// PlayNext goes straight into the next chapter when this build has it, else home.
+struct NextCase {
+    const char* name;
+    int savedChapter;  // the chapter being played, from the saved progress
+    const char* scene;
+};
+
+class WinPanelNext : public ::testing::TestWithParam<NextCase> {};
+
+TEST_P(WinPanelNext, LoadsTheNextChapterOrGoesHome) {
+    PanelWorld p;
+    p.player().Set_CurrentPlayerData(GetParam().savedChapter, 0);
+    {
+        eng::LogCapture quiet;  // a manager without quests complains; only its chapter matters here
+        p.w.engine.BeginBatch();
+        auto* gm = p.w.Create("GameManager")->AddComponent<GameManager>();
+        gm->chapterIndex = GetParam().savedChapter;
+        p.w.engine.EndBatch();
+    }
+    p.OpenCanvas();
+    p.panels->ActiveWinPanel(true);
+    p.w.Step();
+    const int plays = p.player().playTimes;
+    p.panels->winPanel->GetComponent<WinPanel>()->nextButton->onClick.Invoke();
+    EXPECT_FALSE(p.panels->winPanel->activeSelf());
+    p.w.Step();
+    EXPECT_EQ(p.Scene(), GetParam().scene);
+    EXPECT_EQ(p.ads->Count("ShowInterstitial"), 0);
+    EXPECT_EQ(p.player().playTimes, plays + (p.Scene() == "Home" ? 0 : 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, WinPanelNext,
+                         ::testing::Values(NextCase{"ChapterOneToTwo", 0, "_Game/Scenes/Chapter 2"},
+                                           NextCase{"ChapterTwoHasNoSceneYet", 1, "Home"},
+                                           NextCase{"AfterTheLastChapter", 3, "Home"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
