@@ -44,6 +44,13 @@ void Input::HoldCursorFree(const void* holder, bool hold) {
     }
 }
 
+void Input::LeaveCursorFree(const void* holder) {
+    auto& holders = S().cursorHolders;
+    if (std::find(holders.begin(), holders.end(), holder) == holders.end()) return;
+    S().recaptureAfterHolds = false;
+    HoldCursorFree(holder, false);
+}
+
 bool Input::cursorHeldFree() { return !S().cursorHolders.empty(); }
 
 void Input::EndFrame() {

@@ -125,6 +125,9 @@ public:
     // the last lets go, a mouse that was captured as the first took hold is captured again.
     // Holding twice is one hold; letting go of no hold does nothing.
     static void HoldCursorFree(const void* holder, bool hold);
+    // Lets go of a hold and leaves the mouse free whatever it was before (a screen that hands
+    // over to the next scene, whose own controls capture it on a click).
+    static void LeaveCursorFree(const void* holder);
     static bool cursorHeldFree();
 
     // For the platform layer and tests: the state being built for the next frame.

@@ -1,5 +1,6 @@
 #include "game/core/ClaimItemPanel.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
@@ -36,14 +37,14 @@ void ClaimItemPanel::OnDestroy() {
 
 void ClaimItemPanel::OnEnable() {
     eng::Time::SetTimeScale(0);
-    mouse_.Release();
+    eng::Input::HoldCursorFree(this, true);
     StartRoutine(ShowNoThankLater());
 }
 
 void ClaimItemPanel::OnDisable() {
     eng::Time::SetTimeScale(1);
     StopAllRoutines();
-    mouse_.Restore();
+    eng::Input::HoldCursorFree(this, false);
 }
 
 eng::Routine ClaimItemPanel::ShowNoThankLater() {

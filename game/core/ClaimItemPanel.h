@@ -10,7 +10,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/data/Json.h"
-#include "engine/platform/MouseRelease.h"
 
 namespace eng {
 class Button;
@@ -42,5 +41,4 @@ private:
     void Claim(int quantity);
     eng::Routine ShowNoThankLater();
     eng::Button* NoThankButton() const;
-    eng::MouseRelease mouse_;
 };

@@ -1,6 +1,7 @@
 #include "game/core/WinPanel.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -47,7 +48,8 @@ void WinPanel::Awake() {
 
 // The mouse is not taken back: the panel is left only with its scene, and the next scene's
 // controls take the mouse on a click (the menu wants it free).
-void WinPanel::OnEnable() { mouse_.Release(); }
+void WinPanel::OnEnable() { eng::Input::HoldCursorFree(this, true); }
+void WinPanel::OnDisable() { eng::Input::LeaveCursorFree(this); }
 
 void WinPanel::GoHome() {
     PanelAds::ShowInterstitial(Constant::AdsTracking_ClearChapter);

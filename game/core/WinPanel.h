@@ -8,7 +8,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/data/Json.h"
-#include "engine/platform/MouseRelease.h"
 
 namespace eng {
 class Button;
@@ -35,9 +34,9 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void OnDestroy() override;
 
 private:
-    eng::MouseRelease mouse_;
 };

@@ -1,5 +1,6 @@
 #include "game/ui/RatePanel.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Platform.h"
@@ -35,9 +36,9 @@ void RatePanel::OnDestroy() {
     if (eng::Button* b = closeButton.Get()) b->onClick.RemoveOwner(this);
 }
 
-void RatePanel::OnEnable() { mouse_.Release(); }
+void RatePanel::OnEnable() { eng::Input::HoldCursorFree(this, true); }
 
-void RatePanel::OnDisable() { mouse_.Restore(); }
+void RatePanel::OnDisable() { eng::Input::HoldCursorFree(this, false); }
 
 void RatePanel::OnClick(int star) {
     _rateStar = star;

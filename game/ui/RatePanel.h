@@ -10,7 +10,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/data/Json.h"
-#include "engine/platform/MouseRelease.h"
 
 namespace eng {
 class Button;
@@ -44,5 +43,4 @@ public:
 private:
     eng::Routine ThankThenClose();
     void MarkReviewed();
-    eng::MouseRelease mouse_;
 };

@@ -63,24 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "af_rewarded_displayed", "kestrel_game_ad_opened_rewarded_video"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// Presses are timed on game time, which stands still under a full-screen ad: the press due
-// at 4 s, while the interstitial is up, lands after its close and finds the game screen.
-TEST(AdsCli, PressesWaitForTheFullScreenAdThatPausesTheGame) {
+// Presses count real seconds, as a player's taps do: the press due at 4 s lands on the
+// interstitial that is still up (its close button comes at 5 s), not on the screen beneath it.
+TEST(AdsCli, AdScreensBlockThePressesTheyCover) {
     if (Constant::IS_TEST_MODE) GTEST_SKIP() << "a test-mode build shows no interstitials";
     storetest::ScratchDir dir;
     std::string out;
     const int code = RunTansy(
-        "--headless --scene AdTesting --ads watch --press ShowInter@3,ShowReward@4 --frames 900 "
+        "--headless --scene AdTesting --ads watch --press ShowInter@3,ShowReward@4 --frames 400 "
         "--data-dir '" +
             dir.Str() + "'",
         out);
-    EXPECT_EQ(code, 0) << out;
-    const size_t closed = out.find("[MAX] OnInterstitialAdCloseEvent");
-    const size_t pressed = out.find("pressed 'ShowReward' at 4.00 s");
-    ASSERT_NE(closed, std::string::npos) << out;
-    ASSERT_NE(pressed, std::string::npos) << out;
-    EXPECT_LT(closed, pressed) << out;
-    EXPECT_NE(out.find("[MAX] OnRewardedAdOpenEvent"), std::string::npos) << out;
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("'ShowReward'"), std::string::npos) << out;
+    EXPECT_NE(out.find("covered by 'AdCard'"), std::string::npos) << out;
 }
 
 }  // namespace
