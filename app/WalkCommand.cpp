@@ -14,25 +14,33 @@ using tools::WalkScript;
 using tools::WalkScriptPath;
 using tools::WalkthroughBot;
 
+namespace {
+const char* const kUsage = "tansy walk SCENE [--script FILE] [--ads watch|skip|none] [--data-dir DIR]";
+}  // namespace
+
 int RunWalk(const std::vector<std::string>& args) {
     Options o;
     o.headless = true;
+    std::string path;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--data-dir" && i + 1 < args.size())
             o.dataDir = args[++i];
+        else if (args[i] == "--script" && i + 1 < args.size())
+            path = args[++i];
+        else if (args[i] == "--ads" && i + 1 < args.size())
+            o.ads = args[++i];
         else if (o.scene.empty() && args[i].rfind("--", 0) != 0)
             o.scene = args[i];
         else {
-            std::fprintf(stderr, "tansy walk: unexpected '%s' (usage: tansy walk SCENE [--data-dir DIR])\n",
-                         args[i].c_str());
+            std::fprintf(stderr, "tansy walk: unexpected '%s' (usage: %s)\n", args[i].c_str(), kUsage);
             return 2;
         }
     }
     if (o.scene.empty()) {
-        std::fprintf(stderr, "usage: tansy walk SCENE [--data-dir DIR]\n");
+        std::fprintf(stderr, "usage: %s\n", kUsage);
         return 2;
     }
-    const std::string path = WalkScriptPath(o.scene);
+    if (path.empty()) path = WalkScriptPath(o.scene);
     if (path.empty()) {
         std::fprintf(stderr, "tansy walk: no walkthrough for '%s' (assets/scenes/%s.walk.json)\n", o.scene.c_str(),
                      o.scene.c_str());
