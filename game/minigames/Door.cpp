@@ -32,7 +32,12 @@ void Door::OnRestored(bool done) {
 void Door::OnInteract() {
     if (!AcceptsInteraction()) return;
     if (needPassword) {
+        // A quest that answers the report by interacting with the door again while the code
+        // is still asked for would go round for ever; one report per interaction.
+        if (reporting_) return;
+        reporting_ = true;
         ReportStep();
+        reporting_ = false;
         return;
     }
     OpenDoor();

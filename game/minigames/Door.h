@@ -46,5 +46,7 @@ private:
     void RememberClosedPose();
 
     eng::Quat closedRotation_{1, 0, 0, 0};
-    bool closedKnown_ = false;  // closedRotation_ taken (a quest may open the door before Awake)
+    bool closedKnown_ = false;
+    bool reporting_ =
+        false;  // inside the report to the quest  // closedRotation_ taken (a quest may open the door before Awake)
 };

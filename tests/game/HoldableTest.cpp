@@ -8,6 +8,7 @@
 #include "ChapterWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/ConnectQuest.h"
+#include "game/core/MiniGameQuest.h"
 #include "game/interaction/HandConnector.h"
 #include "game/interaction/HoldableObject.h"
 #include "game/minigames/Door.h"
@@ -229,6 +230,66 @@ TEST(ConnectQuest, ClearedQuestRestoresItsPlatesCompletedAndItsDoorOpen) {
     EXPECT_EQ(red.connector->indexInQuest, 2);
     blue.connector->OnTriggerExit(*world.blueHand);  // completed: contact changes are ignored
     EXPECT_EQ(blue.Lit(), 6);
+}
+
+// A mini-game quest as the machine games are: it is won on its step 0.
+struct WonOnStepZero : MiniGameQuest {
+    int reports = 0;
+    void OnDoStep(int indexInQuest) override {
+        ++reports;
+        if (indexInQuest == 0) OnComplete();
+    }
+};
+
+int CountOf(const std::vector<std::string>& v, const std::string& s) {
+    int n = 0;
+    for (const auto& e : v) n += e == s;
+    return n;
+}
+
+// A code lock on the exit of a connect or mini-game quest: the door reports to its quest, the
+// quest, once won, opens the door; neither calls the other again.
+TEST(MiniGameQuest, ACodeLockedExitReportsOnceAndItsQuestOpensItOnce) {
+    ChapterWorld world(kFrame);
+    auto* quest = world.AddQuest<WonOnStepZero>();
+    eng::GameObject* doorGo = world.w.Create("Door", &quest->transform());
+    auto* door = doorGo->AddComponent<Door>();
+    door->doorCollider = doorGo->AddComponent<eng::BoxCollider>();
+    door->needPassword = true;
+    quest->outDoor = door;
+    world.AddPlainQuests(2);
+    GameManager* gm = world.StartChapter(0);
+    world.w.Step();
+
+    door->OnTriggerEnter(*world.body);
+    EXPECT_EQ(quest->reports, 1);
+    EXPECT_EQ(gm->CurrentQuest(), 1);
+    world.w.Run(0.4);
+    EXPECT_TRUE(door->GetState());
+    EXPECT_EQ(CountOf(world.Sounding(), "Door_Open"), 1);
+}
+
+TEST(ConnectQuest, ACodeLockedExitOpensOnceWhenTheContactsAreDone) {
+    ChapterWorld world(kFrame);
+    HoldableObject* pad = AddHoldable(world, 1.f);
+    ConnectSetup s = AddConnectQuest(world, pad);
+    s.door->needPassword = true;
+    world.AddPlainQuests(2);
+    GameManager* gm = world.StartChapter(0);
+    world.w.Step();
+
+    s.door->OnTriggerEnter(*world.body);  // not won yet: the report changes nothing
+    world.w.Run(0.4);
+    EXPECT_FALSE(s.door->GetState());
+    pad->OnTriggerEnter(*world.body);
+    world.w.Run(1.0);
+    EXPECT_EQ(gm->CurrentQuest(), 1);
+    world.w.Run(0.4);
+    EXPECT_TRUE(s.door->GetState());
+    EXPECT_EQ(CountOf(world.Sounding(), "Door_Open"), 1);
+    s.door->OnTriggerEnter(*world.body);  // open now: nothing more happens
+    world.w.Run(0.4);
+    EXPECT_EQ(gm->CurrentQuest(), 1);
 }
 
 struct ConnectCase {
