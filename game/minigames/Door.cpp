@@ -26,7 +26,15 @@ void Door::RememberClosedPose() {
 }
 
 void Door::OnRestored(bool done) {
-    if (done) OpenDoor();
+    if (!done) return;
+    // Open from the first frame: a leaf swinging open under a player who resumes right behind
+    // the door would sweep them out of the doorway.
+    if (leaf) {
+        RememberClosedPose();
+        eng::Tween::Kill(leaf.Get());
+        leaf->SetLocalRotation(closedRotation_ * eng::math::FromEulerDegrees(openAngles));
+    }
+    if (doorCollider) doorCollider->SetEnabled(false);
 }
 
 void Door::OnInteract() {

@@ -36,7 +36,7 @@ public:
     void OnTriggerEnter(eng::Collider& other) override;
 
 protected:
-    // Restored done: already open when the chapter resumes; _state is set, so it opens silently.
+    // Restored done: already open when the chapter resumes, silently and without a swing.
     void OnRestored(bool done) override;
 
 private:

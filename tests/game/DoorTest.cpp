@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ChapterWorld.h"
+#include "HandWorld.h"
 #include "engine/core/Log.h"
 #include "game/minigames/Door.h"
 #include "game/minigames/PasswordEnterPanel.h"
@@ -328,6 +329,39 @@ TEST(PasswordShowPanel, ShowsAndHidesThroughThePanelManager) {
     EXPECT_EQ(world.codeImages[1]->color, KeyColor(4));
     world.panels->ActivePasswordPanel(false);
     EXPECT_FALSE(world.display->gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A player resuming at the quest after a door stands where that door's leaf swings. Restored
+// open, the leaf is open from the first frame: it never sweeps through the doorway, and the
+// player stays put.
+TEST(Door, RestoredOpenAsTheQuestResumesItDoesNotShoveThePlayer) {
+    handtest::HandWorld h;
+    eng::GameObject* doorGo = h.w.Create("Door");
+    doorGo->transform().SetPosition({0, 0, 1});
+    eng::GameObject* leafGo = h.w.Create("Leaf", &doorGo->transform());
+    leafGo->SetLayer(2);
+    leafGo->transform().SetLocalPosition({-0.78f, 0, 0});
+    auto* leafBox = leafGo->AddComponent<eng::BoxCollider>();
+    leafBox->size = {1.56f, 2.45f, 0.12f};
+    leafBox->center = {0.78f, 1.23f, 0};
+    auto* door = doorGo->AddComponent<Door>();
+    door->leaf = &leafGo->transform();
+    door->doorCollider = leafBox;
+    door->openAngles = {0, 100, 0};  // swings toward the player
+    h.motor->SetPosition({0, 0, 0.25f}, true);
+    h.w.Run(1.0);  // settled on the floor
+    const eng::Vec3 standing = h.motor->TransientPosition();
+
+    door->SetUp_DefaultState(h.quest, 0, true);
+    h.w.Run(1.0);
+    EXPECT_LT(glm::length(h.motor->TransientPosition() - standing), 0.02f);
+    EXPECT_TRUE(door->GetState());
+    EXPECT_FALSE(leafBox->enabled());
+    EXPECT_LT(AngleTo(*door->leaf, door->openAngles), 0.1f);
 }
 
 }  // namespace
