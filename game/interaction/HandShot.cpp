@@ -66,6 +66,18 @@ void HandShot::Start() {
     if (hand && !restKnown_) originRotation = hand->localRotation();
 }
 
+void HandShot::LateUpdate() {
+    // The object the hand rides on is being destroyed, and would take the hand with it at the
+    // frame's end: take it off now and bring it home.
+    if (!hand || !_isShot || !hand->gameObject().IsDestroying()) return;
+    hand->SetParent(&transform(), true);
+    if (hand->gameObject().IsDestroying()) return;  // the launcher itself is going
+    flight_.Kill();
+    isMaceShooting = false;
+    _canShoot = true;
+    Recall();
+}
+
 bool HandShot::MaceShown() const { return Shown(maceHand); }
 bool HandShot::GreenShown() const { return Shown(greenHand); }
 

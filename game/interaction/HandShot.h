@@ -75,6 +75,7 @@ public:
 
     void OnEnable() override;
     void Start() override;
+    void LateUpdate() override;
 
 private:
     void Fire();

@@ -535,6 +535,33 @@ INSTANTIATE_TEST_SUITE_P(Launcher, HandShotCrossing,
                          ::testing::Values(CrossingCase{"Wall", 3}, CrossingCase{"DoorLeaf", kDoorLeafLayer}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// ---------------------------------------------------------------- a lost carrier
+
+// The object the hand rides on is destroyed: the hand is taken off it before it goes, comes
+// home, and the launcher fires again.
+TEST(HandShot, AHandWhoseCarrierIsDestroyedComesHomeAndFiresAgain) {
+    HandWorld h;
+    eng::GameObject* crate = h.Wall("Crate", 6);
+    h.Sync();
+    h.left->Shoot();
+    h.w.Run(0.5);
+    ASSERT_EQ(h.blueHand->parent(), &crate->transform());
+    eng::Ref<eng::Transform> handRef(h.blueHand);
+    h.w.engine.Destroy(crate);
+    h.w.Step();
+    ASSERT_TRUE(handRef);
+    EXPECT_EQ(h.blueHand->parent(), &h.left->transform());
+    h.w.Run(1.0);
+    EXPECT_EQ(StateOf(*h.left), ShotState::Home);
+
+    eng::GameObject* wall = h.Wall("Wall", 9);
+    h.Sync();
+    h.left->Shoot();
+    h.w.Run(0.5);
+    EXPECT_EQ(StateOf(*h.left), ShotState::Attached);
+    EXPECT_EQ(h.blueHand->parent(), &wall->transform());
+}
+
 // ---------------------------------------------------------------- rest pose
 
 // Switched off with its hand out and on again, a launcher finds its hand home, in the pose
