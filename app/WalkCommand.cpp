@@ -19,29 +19,36 @@ using tools::WalkScript;
 using tools::WalkScriptPath;
 using tools::WalkthroughBot;
 
+namespace {
+const char* const kUsage =
+    "tansy walk SCENE [--script FILE] [--ads watch|skip|none] [--press NAME@SECONDS,...] [--data-dir DIR]";
+}  // namespace
+
 int RunWalk(const std::vector<std::string>& args) {
     Options o;
     o.headless = true;
+    std::string path;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--data-dir" && i + 1 < args.size())
             o.dataDir = args[++i];
         else if (args[i] == "--press" && i + 1 < args.size())
             o.press = args[++i];
+        else if (args[i] == "--script" && i + 1 < args.size())
+            path = args[++i];
+        else if (args[i] == "--ads" && i + 1 < args.size())
+            o.ads = args[++i];
         else if (o.scene.empty() && args[i].rfind("--", 0) != 0)
             o.scene = args[i];
         else {
-            std::fprintf(
-                stderr,
-                "tansy walk: unexpected '%s' (usage: tansy walk SCENE [--data-dir DIR] [--press NAME@SECONDS,...])\n",
-                args[i].c_str());
+            std::fprintf(stderr, "tansy walk: unexpected '%s' (usage: %s)\n", args[i].c_str(), kUsage);
             return 2;
         }
     }
     if (o.scene.empty()) {
-        std::fprintf(stderr, "usage: tansy walk SCENE [--data-dir DIR] [--press NAME@SECONDS,...]\n");
+        std::fprintf(stderr, "usage: %s\n", kUsage);
         return 2;
     }
-    const std::string path = WalkScriptPath(o.scene);
+    if (path.empty()) path = WalkScriptPath(o.scene);
     if (path.empty()) {
         std::fprintf(stderr, "tansy walk: no walkthrough for '%s' (assets/scenes/%s.walk.json)\n", o.scene.c_str(),
                      o.scene.c_str());
@@ -72,7 +79,8 @@ int RunWalk(const std::vector<std::string>& args) {
     for (const auto& s : script.steps) limit += s.kind == "wait" || s.kind == "move" ? s.seconds : s.timeout;
     const double dt = 1.0 / 60.0;
     for (double t = 0; t < limit && !bot->done() && !bot->failed(); t += dt) e.Step(dt);
-    if (bot->done()) std::printf("Win panel opened at %.2f s real time\n", eng::Time::unscaledTime());
+    if (bot->done() && script.untilWin)
+        std::printf("Win panel opened at %.2f s real time\n", eng::Time::unscaledTime());
     if (bot->done() && !o.press.empty()) {
         // The presses that remain, then a frame for the scene switch they ask for.
         auto& presses = eng::UiAutomation::Get();

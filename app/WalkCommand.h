@@ -1,5 +1,6 @@
 #pragma once
-// `tansy walk SCENE [--data-dir DIR]`: plays the chapter; 0 when the win panel opens.
+// `tansy walk SCENE [--script FILE] [--ads POLICY] [--data-dir DIR]`: plays the chapter; 0 when the
+// win panel opens (or, for a script whose goal is "steps", when its last step is over).
 #include <string>
 #include <vector>
 

@@ -19,6 +19,7 @@
 #include "game/interaction/HoldableObject.h"
 #include "game/interaction/Machine.h"
 #include "game/minigames/Door.h"
+#include "tools/KillVolumeLint.h"
 #include "tools/Walkthrough.h"
 
 namespace tools {
@@ -275,6 +276,7 @@ std::vector<LintProblem> LintScenes(const std::vector<std::string>& scenes) {
         CheckContent(file, eng::SceneFile::ScenePath(name), problems);
         if (!loaded) continue;
         CheckQuests(engine, file, problems);
+        CheckKillVolumes(engine, file, problems);
         CheckWalkthrough(engine, name, problems);
     }
     return problems;

@@ -6,6 +6,7 @@
 //   - translation keys exist in every language file, sound and sprite names exist;
 //   - a chapter scene lists as many quests as its chapter file describes, and every object
 //     that reports to a quest (collectables, holdables, machines, doors) is bound to one of them;
+//   - in a scene with a player, every floor lies over a kill volume (KillVolumeLint.h);
 //   - a walkthrough beside the scene names only objects the scene has.
 // One problem per line, naming file, object and field.
 #include <string>

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/data/Resources.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/render/Camera.h"
@@ -33,6 +34,7 @@ std::string WalkStep::Describe(size_t index) const {
     std::string s = fmt::format("step {} ({}", index + 1, kind);
     if (!target.empty()) fmt::format_to(std::back_inserter(s), " {}", target);
     if (kind == "quest") fmt::format_to(std::back_inserter(s), " {}", quest);
+    if (kind == "scene") fmt::format_to(std::back_inserter(s), " {}", scene);
     s += ')';
     return s;
 }
@@ -47,6 +49,9 @@ std::string ParseWalkScript(const eng::Json& doc, const std::string& label, Walk
             out.joystick = c->value("joystick", out.joystick);
             out.dragArea = c->value("dragArea", out.dragArea);
         }
+        const std::string goal = doc.value("goal", std::string("win"));
+        if (goal != "win" && goal != "steps") return label + ": goal '" + goal + "' is neither 'win' nor 'steps'";
+        out.untilWin = goal == "win";
         const auto& steps = doc.at("steps");
         for (size_t i = 0; i < steps.size(); ++i) {
             const auto& j = steps[i];
@@ -57,14 +62,20 @@ std::string ParseWalkScript(const eng::Json& doc, const std::string& label, Walk
             s.seconds = j.value("seconds", s.seconds);
             s.timeout = j.value("timeout", s.timeout);
             s.quest = j.value("reached", 0);
+            s.scene = j.value("scene", std::string());
             if (auto js = j.find("joystick"); js != j.end())
                 s.joystick = {js->at(0).get<float>(), js->at(1).get<float>()};
-            static const char* kinds[] = {"goto", "look", "press", "hold", "wait", "quest", "code", "move"};
+            static const char* kinds[] = {"goto", "look", "press", "hold",   "wait", "quest",
+                                          "code", "move", "shown", "hidden", "near", "scene"};
             if (std::find_if(std::begin(kinds), std::end(kinds), [&](const char* k) { return s.kind == k; }) ==
                 std::end(kinds))
                 return label + ": step " + std::to_string(i + 1) + ": unknown action '" + s.kind + "'";
-            if ((s.kind == "goto" || s.kind == "look" || s.kind == "press" || s.kind == "hold") && s.target.empty())
+            if ((s.kind == "goto" || s.kind == "look" || s.kind == "press" || s.kind == "hold" || s.kind == "shown" ||
+                 s.kind == "hidden" || s.kind == "near") &&
+                s.target.empty())
                 return label + ": step " + std::to_string(i + 1) + ": '" + s.kind + "' needs a target";
+            if (s.kind == "scene" && s.scene.empty())
+                return label + ": step " + std::to_string(i + 1) + ": 'scene' needs a scene name";
             out.steps.push_back(s);
         }
     } catch (const std::exception& e) {
@@ -239,7 +250,12 @@ void WalkthroughBot::Input() {
     }
     if (step_ >= script_.steps.size()) {
         SetJoystick({0, 0});
-        return;  // the script is over; the chapter must finish by itself (or time out)
+        if (!script_.untilWin) {
+            std::printf("Walk over at %.2f s\n", now);
+            std::fflush(stdout);
+            done_ = true;
+        }
+        return;  // a chapter walk must finish by itself (or time out)
     }
     if (!begun_) {
         begun_ = true;
@@ -284,6 +300,16 @@ bool WalkthroughBot::Run(float dt) {
     }
     if (s.kind == "quest") return game_.currentQuest && game_.currentQuest() >= s.quest;
     if (s.kind == "code") return EnterCode();
+    if (s.kind == "shown" || s.kind == "hidden") {
+        const eng::GameObject* t = FindNamed(s.target);
+        return (t && t->activeInHierarchy()) == (s.kind == "shown");
+    }
+    if (s.kind == "near") {
+        const eng::GameObject* t = FindNamed(s.target);
+        const eng::Transform* body = game_.player ? game_.player() : nullptr;
+        return t && body && glm::length(t->transform().position() - body->position()) <= s.within;
+    }
+    if (s.kind == "scene") return eng::SceneManager::GetActiveScene().name() == s.scene;
     if (s.kind == "move") {
         SetJoystick(s.joystick);
         holdLeft_ -= dt;

@@ -12,7 +12,14 @@
 //       { "do": "wait",  "seconds": 1.5 },
 //       { "do": "quest", "reached": 1, "timeout": 10 },
 //       { "do": "code" },
-//       { "do": "move",  "joystick": [0, 1], "seconds": 2 } ] }
+//       { "do": "move",  "joystick": [0, 1], "seconds": 2 },
+//       { "do": "shown", "target": "IngameCanvas/RevivePanel", "timeout": 10 },
+//       { "do": "hidden", "target": "IngameCanvas/RevivePanel" },
+//       { "do": "near",  "target": "Quest3/Edge", "within": 1.6 },
+//       { "do": "scene", "scene": "Home" } ] }
+//
+// A walkthrough plays to the win panel; one with "goal": "steps" ends when its last step is
+// over (a run that dies on purpose and checks what follows).
 //
 // Steering follows the nav mesh; aiming measures how far one dragged pixel turns the camera
 // and closes the angle from there; the door code is read off the code display's colours and
@@ -33,8 +40,9 @@ class Transform;
 namespace tools {
 
 struct WalkStep {
-    std::string kind;  // goto look press hold wait quest code move
+    std::string kind;  // goto look press hold wait quest code move shown hidden near scene
     std::string target;
+    std::string scene;  // "scene": the active scene's name
     float within = 1.2f;
     float seconds = 0;
     float timeout = 30;
@@ -46,6 +54,7 @@ struct WalkStep {
 struct WalkScript {
     std::string joystick = "Joystick";
     std::string dragArea = "DragArea";
+    bool untilWin = true;  // false: done when the last step is over
     std::vector<WalkStep> steps;
 };
 

@@ -115,7 +115,11 @@ GameObject* Engine::Find(const std::string& name) const {
 }
 
 void Engine::Destroy(Object* object) {
-    if (!object || object->destroying_) return;
+    if (!object) return;
+    // Marked with a dying parent is not yet destroyed itself: it may still be moved out.
+    if (object->destroying_ &&
+        std::find(pendingDestroy_.begin(), pendingDestroy_.end(), object) != pendingDestroy_.end())
+        return;
     if (dynamic_cast<Transform*>(object)) {
         Log::Error("A Transform cannot be destroyed on its own; destroy its GameObject");
         return;
@@ -131,6 +135,25 @@ void Engine::Destroy(Object* object) {
         };
         mark(go);
     }
+}
+
+void Engine::SpareIfDetached(GameObject* go) {
+    // Destruction waits for the frame's end, and then takes the children a dying object has
+    // at that time; one moved out before that stays, unless it was destroyed itself.
+    if (!go->destroying_) return;
+    const Transform* parent = go->transform().parent();
+    if (parent && parent->gameObject().destroying_) return;
+    auto destroyedItself = [this](const Object* o) {
+        return std::find(pendingDestroy_.begin(), pendingDestroy_.end(), o) != pendingDestroy_.end();
+    };
+    std::function<void(GameObject*)> unmark = [&](GameObject* g) {
+        if (destroyedItself(g)) return;
+        g->destroying_ = false;
+        for (auto& c : g->components_)
+            if (!destroyedItself(c.get())) c->destroying_ = false;
+        for (Transform* ch : g->transform().children()) unmark(&ch->gameObject());
+    };
+    unmark(go);
 }
 
 void Engine::DestroyImmediate(Object* object) {

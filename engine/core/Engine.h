@@ -143,6 +143,8 @@ public:
     void OnObjectActivated(GameObject* go);
     void OnObjectDeactivated(GameObject* go);
     void SetRoot(GameObject* go, bool isRoot);
+    // A child moved out from under a parent that is being destroyed is kept (GameObject).
+    void SpareIfDetached(GameObject* go);
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
 private:

@@ -35,6 +35,7 @@ void GameObject::OnParentChanged(bool wasRoot) {
     Engine& e = Engine::Get();
     const bool isRoot = transform_->parent() == nullptr;
     if (wasRoot != isRoot) e.SetRoot(this, isRoot);
+    e.SpareIfDetached(this);
     if (!isRoot) {
         // A child lives in its parent's scene (a child of a persistent object persists).
         Scene* s = transform_->parent()->gameObject().scene_;

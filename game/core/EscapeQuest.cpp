@@ -17,8 +17,9 @@ void EscapeQuest::Start() {
 }
 
 void EscapeQuest::OnDestroy() {
-    // The event outlives the scene; clearing it leaves no handler pointing at a dead quest.
-    PasswordEnterPanel::OnCorrectPassword.Clear();
+    // The event outlives the scene: no handler may point at a dead quest, but other
+    // listeners' handlers are theirs to remove.
+    PasswordEnterPanel::OnCorrectPassword.RemoveOwner(this);
 }
 
 void EscapeQuest::Init(int questIndex, bool isCleared) {

@@ -115,7 +115,11 @@ void GameManager::PlacePlayerAt(int questIndex) {
         eng::Log::Errorf("GameManager: quest {} has no start point", questIndex);
         return;
     }
-    if (character) character->SetPositionAndRotation(position, rotation, true);
+    if (character) {
+        character->SetPositionAndRotation(position, rotation, true);
+        // A player revived after a fall must not land at the start with the fall's speed.
+        character->BaseVelocity = {0, 0, 0};
+    }
     if (eng::Camera* camera = eng::Camera::main()) camera->transform().SetRotation(rotation);
 }
 

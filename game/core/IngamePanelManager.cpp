@@ -36,6 +36,17 @@ void IngamePanelManager::ActivePasswordEnterPanel(bool active) { SetPanelActive(
 
 void IngamePanelManager::ActiveClaimPanel(bool active) { SetPanelActive(claimPanel.Get(), active); }
 
+void IngamePanelManager::ActiveRevivePanel(bool active) {
+    if (revivePanel) revivePanel->SetActive(active);
+}
+
+void IngamePanelManager::ActiveDiePanel(bool active) {
+    if (diePanel) diePanel->SetActive(active);
+    if (fuzzleUI) fuzzleUI->SetActive(active);
+}
+
+bool IngamePanelManager::IsRevivePanelOpen() const { return revivePanel && revivePanel->activeInHierarchy(); }
+
 void IngamePanelManager::OnEnable() {
     if (SoundManager::Instance) SoundManager::Instance->Play_BGAudio(AudioKey::Bg_Normal);
 }

@@ -18,10 +18,10 @@ public:
     eng::Ref<PasswordEnterPanel> passwordEnterPanel;  // keypad
     eng::Ref<eng::GameObject> winPanel;               // chapter complete; holds the WinPanel
     eng::Ref<ClaimItemPanel> claimPanel;              // take a found item
+    eng::Ref<eng::GameObject> revivePanel;            // continue or quit; holds the RevivePanel
+    eng::Ref<eng::GameObject> diePanel;               // the death screen
+    eng::Ref<eng::GameObject> fuzzleUI;               // the jump-scare overlay shown with the die panel; optional
     // Laid out in the canvas; nothing switches them yet.
-    eng::Ref<eng::GameObject> revivePanel;       // continue or quit
-    eng::Ref<eng::GameObject> diePanel;          // the death screen
-    eng::Ref<eng::GameObject> fuzzleUI;          // the jump-scare overlay shown with the die panel
     eng::Ref<eng::GameObject> warningImage;      // a warning picture for scene events
     eng::Ref<eng::GameObject> openChapterPanel;  // chapter unlock; the win panel's next step
 
@@ -33,6 +33,11 @@ public:
     void ActivePasswordEnterPanel(bool active);
     // Callers then name the item with claimPanel->UpdateUI(id).
     void ActiveClaimPanel(bool active);
+
+    // Death: the revive panel offers to continue; the die panel shows while a scare plays.
+    void ActiveRevivePanel(bool active);
+    void ActiveDiePanel(bool active);
+    bool IsRevivePanelOpen() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -16,6 +16,8 @@ void MiniGameQuest::SetUp_DefaultState() {
 }
 
 void MiniGameQuest::OnComplete() {
-    if (outDoor) outDoor->OnInteract();
+    // Winning is what a code lock on this exit waits for: the quest has no key to enter, and
+    // interacting with a locked door would only report back here.
+    if (outDoor) outDoor->UnlockPasword();
     AdvanceChapter();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Base of the connect quest and the machine mini-game quests: an optional exit door that
-// opens when the quest is won, and SetUp_DefaultState, where each kind binds its objects.
+// opens when the quest is won (a code lock on it included), and SetUp_DefaultState, where each
+// kind binds its objects.
 #include "engine/core/Object.h"
 #include "engine/data/Json.h"
 #include "game/core/BaseQuest.h"

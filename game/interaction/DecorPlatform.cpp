@@ -2,6 +2,7 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "game/core/RevivePanel.h"
 #include "game/interaction/Tags.h"
 #include "game/minigames/Door.h"
 
@@ -9,6 +10,12 @@ void DecorPlatform::Describe(eng::TypeBuilder<DecorPlatform>& t) {
     // Set where the prefab is placed; a plate without a door does nothing.
     t.Field("door", &DecorPlatform::door);
 }
+
+void DecorPlatform::Awake() {
+    RevivePanel::OnRevive.Add([this] { OnRevived(); }, this);
+}
+
+void DecorPlatform::OnDestroy() { RevivePanel::OnRevive.RemoveOwner(this); }
 
 void DecorPlatform::OnTriggerEnter(eng::Collider& other) {
     if (_isClose || !other.CompareTag(Tags::Player)) return;

@@ -17,8 +17,10 @@ public:
 
     static void Describe(eng::TypeBuilder<DecorPlatform>& t);
 
+    void Awake() override;  // hears every revive of the chapter run
+    void OnDestroy() override;
     void OnTriggerEnter(eng::Collider& other) override;
-    // Call when the player is revived: reopens a door this plate closed.
+    // The player was revived: reopens a door this plate closed.
     void OnRevived();
 
     bool IsClosed() const { return _isClose; }

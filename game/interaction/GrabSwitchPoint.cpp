@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "game/core/BaseQuest.h"
+#include "game/core/GameManager.h"
 #include "game/interaction/Tags.h"
 
 void GrabSwitchPoint::Describe(eng::TypeBuilder<GrabSwitchPoint>& t) {
@@ -16,6 +18,12 @@ eng::Vec3 GrabSwitchPoint::GetEndPos() const {
     // Without a landing point the swing ends on the anchor itself.
     eng::Log::Errorf("GrabSwitchPoint '{}' has no endPos", name());
     return transform().position();
+}
+
+bool GrabSwitchPoint::OfCurrentQuest() const {
+    const BaseQuest* quest = GetQuest();
+    const GameManager* gm = GameManager::Instance.Get();
+    return quest && gm && gm->CurrentQuest() == quest->indexQuest;
 }
 
 void GrabSwitchPoint::OnTriggerEnter(eng::Collider& other) {

@@ -18,6 +18,8 @@ public:
     bool IsRotate() const { return isRotate; }
     eng::Vec3 GetEndPos() const;
     bool IsCollect() const { return _isCollect; }
+    // Bound to the quest the chapter is on now: only such an anchor swings the player.
+    bool OfCurrentQuest() const;
 
     void OnTriggerEnter(eng::Collider& other) override;
 

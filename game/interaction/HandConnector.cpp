@@ -36,11 +36,11 @@ bool HandConnector::Accepts(const eng::Collider& other) const {
 }
 
 void HandConnector::OnTriggerEnter(eng::Collider& other) {
-    if (Accepts(other)) OnInteract();
+    if (Accepts(other)) ContactBegan(other);
 }
 
 void HandConnector::OnTriggerExit(eng::Collider& other) {
-    if (Accepts(other)) OnInteract();
+    if (Accepts(other)) ContactEnded(other);
 }
 
 void HandConnector::ToResetState() {

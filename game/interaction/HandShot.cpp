@@ -41,15 +41,41 @@ void HandShot::Describe(eng::TypeBuilder<HandShot>& t) {
 }
 
 void HandShot::OnEnable() {
-    // Switching a launcher on always finds it home, wherever its hand was.
+    // Switching a launcher on always finds it home. The rest pose is the one the hand had the
+    // first time; a hand left out when the launcher went off is put back in it.
     _isShot = false;
     _isReadyToShot = true;
     _canShoot = true;
-    if (hand) _startPos = hand->localPosition();
+    isMaceShooting = false;
+    blocked_ = false;
+    target_.Reset();
+    if (!hand) return;
+    if (!restKnown_) {
+        _startPos = hand->localPosition();
+        originRotation = hand->localRotation();
+        restKnown_ = true;
+        return;
+    }
+    eng::Tween::Kill(hand.Get());
+    hand->SetParent(&transform(), true);
+    hand->SetLocalPosition(_startPos);
+    hand->SetLocalRotation(originRotation);
 }
 
 void HandShot::Start() {
-    if (hand) originRotation = hand->localRotation();
+    if (hand && !restKnown_) originRotation = hand->localRotation();
+}
+
+void HandShot::LateUpdate() {
+    // The object the hand rides on is being destroyed, and would take the hand with it at the
+    // frame's end: take it off now and bring it home.
+    if (!hand || !_isShot || !hand->gameObject().IsDestroying()) return;
+    hand->SetParent(&transform(), true);
+    if (hand->gameObject().IsDestroying()) return;  // the launcher itself is going
+    flight_.Kill();
+    isMaceShooting = false;
+    _canShoot = true;
+    Recall();
 }
 
 bool HandShot::MaceShown() const { return Shown(maceHand); }
@@ -81,7 +107,7 @@ void HandShot::Fire() {
     _canShoot = false;
 
     const eng::Transform& cam = fpsCam->transform();
-    if (!eng::Physics::Raycast(cam.position(), cam.forward(), hit, kRange, kShootableLayers)) {
+    if (!eng::Physics::Raycast(cam.position(), cam.forward(), hit, kRange, kShootableLayers | kBlockingLayers)) {
         // Nothing to aim at: the launcher stays home and ready.
         _isShot = false;
         _isReadyToShot = true;
@@ -90,6 +116,7 @@ void HandShot::Fire() {
         return;
     }
     target_ = hit.collider;
+    blocked_ = (kShootableLayers & (1 << hit.collider->gameObject().layer())) == 0;
     if (MaceShown()) isMaceShooting = true;
     PlaySfx(AudioKey::Reachrig_Shoot);
     // The palm tip lands on the hit point. The target is fixed now: the hand does not follow
@@ -97,9 +124,46 @@ void HandShot::Fire() {
     const eng::Vec3 tipOffset = (point ? point->position() : hand->position()) - hand->position();
     const eng::Vec3 destination = hit.point - tipOffset;
     eng::Ref<HandShot> self(this);
-    eng::Tween::Move(hand.Get(), destination, hit.distance / handSpeed).SetEase(eng::Ease::Linear).OnComplete([self] {
-        if (self) self->OnArrived();
-    });
+    flightTip_ = TipPosition();
+    flight_ = eng::Tween::Move(hand.Get(), destination, hit.distance / handSpeed)
+                  .SetEase(eng::Ease::Linear)
+                  .OnUpdate([self] {
+                      if (self) self->CheckFlight();
+                  })
+                  .OnComplete([self] {
+                      if (self) self->OnArrived();
+                  });
+}
+
+eng::Vec3 HandShot::TipPosition() const { return point ? point->position() : hand->position(); }
+
+void HandShot::CheckFlight() {
+    if (!hand || !_isShot || _canShoot) return;
+    const eng::Vec3 from = flightTip_;
+    const eng::Vec3 to = TipPosition();
+    flightTip_ = to;
+    const eng::Vec3 step = to - from;
+    const float length = glm::length(step);
+    if (length < 1e-5f) return;
+    // What the target is made of does not count, nor anything touching the point aimed at.
+    constexpr float kArrivalSlack = 0.05f;
+    eng::Collider* aimed = target_.Get();
+    const eng::Rigidbody* aimedBody = aimed ? aimed->attachedRigidbody() : nullptr;
+    const eng::GameObject* aimedObject = aimed ? &aimed->gameObject() : nullptr;
+    const eng::RaycastHit* first = nullptr;
+    const auto hits = eng::Physics::RaycastAll(from, step / length, length, kShootableLayers | kBlockingLayers);
+    for (const eng::RaycastHit& h : hits) {
+        if (!h.collider || h.collider == aimed || &h.collider->gameObject() == aimedObject) continue;
+        if (aimedBody && h.collider->attachedRigidbody() == aimedBody) continue;
+        if (glm::length(h.point - hit.point) < kArrivalSlack) continue;
+        if (!first || h.distance < first->distance) first = &h;
+    }
+    if (!first) return;
+    flight_.Kill();
+    hand->SetPosition(hand->position() + (first->point - to));
+    isMaceShooting = false;
+    _canShoot = true;
+    Recall();
 }
 
 void HandShot::Recall() {
@@ -126,6 +190,11 @@ void HandShot::OnArrived() {
     _canShoot = true;
     isMaceShooting = false;
     eng::Collider* collider = target_.Get();
+    if (blocked_) {
+        // A closed door leaf: nothing to hold on to.
+        Shoot();
+        return;
+    }
     // The object aimed at was destroyed or put away while the hand flew: nothing to hold on
     // to, so the hand comes straight back instead of riding on something gone from play.
     if (!collider || !collider->gameObject().activeInHierarchy()) {
@@ -163,7 +232,7 @@ void HandShot::OnArrived() {
             eng::Log::Errorf("HandShot: swing anchor '{}' has no GrabSwitchPoint", hitObject.name());
         else if (!swing)
             eng::Log::Error("HandShot: the player has no CharacterSwing to swing with");
-        else
+        else if (grab->OfCurrentQuest())  // a later quest's anchor would break the quest order
             swing->Move(grab->transform().position(), grab->GetEndPos(), grab->IsRotate());
     } else if (tag == Tags::Decor) {
         const eng::Vec3 normal = hit.normal;

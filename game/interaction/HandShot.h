@@ -10,15 +10,22 @@
 //   Returning   false    false           true       presses ignored
 //
 // Tag actions on arrival: FreeItem returns at once; ElectricObj charges the green hand;
-// SwingObj swings the player to the anchor; Decor is pushed away (left launcher) or pulled in
-// front of the camera (right launcher) while the hand returns. The mace returns at once.
+// SwingObj swings the player to the anchor of the current quest; Decor is pushed away (left
+// launcher) or pulled in front of the camera (right launcher) while the hand returns. The
+// mace returns at once.
+//
+// Closed door leaves are no targets but stop the aim: a hand aimed at one comes straight
+// back. A flying hand that meets a wall or a leaf before its target (a door shut behind the
+// aim) stops there and comes back.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
 #include "engine/data/Json.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/core/Constant.h"
 #include "game/interaction/Hand.h"
 
 namespace eng {
@@ -29,10 +36,11 @@ class MeshRenderer;
 
 class HandShot : public eng::Behaviour {
 public:
-    static constexpr float kRange = 500.f;           // the aiming ray's length
-    static constexpr int kShootableLayers = 1 << 3;  // layer 3 only
-    static constexpr float kPushForce = 500.f;       // blue hand on a Decor object
-    static constexpr float kPullDistance = 1.5f;     // right hand on a Decor object: in front of the camera
+    static constexpr float kRange = 500.f;  // the aiming ray's length
+    static constexpr int kShootableLayers = 1 << Constant::LAYER_HAND_TARGET;
+    static constexpr int kBlockingLayers = 1 << Constant::LAYER_NOT_WALKABLE;  // door leaves
+    static constexpr float kPushForce = 500.f;                                 // blue hand on a Decor object
+    static constexpr float kPullDistance = 1.5f;  // right hand on a Decor object: in front of the camera
 
     Hand type = Hand::Blue;          // Blue on the left launcher, anything else on the right
     eng::Ref<eng::Transform> hand;   // the flying hand; a child of the launcher at rest
@@ -67,11 +75,15 @@ public:
 
     void OnEnable() override;
     void Start() override;
+    void LateUpdate() override;
 
 private:
     void Fire();
     void Recall();
     void OnArrived();
+    // Each step of the flight out: stops the hand at a wall or leaf it meets on the way.
+    void CheckFlight();
+    eng::Vec3 TipPosition() const;
     void RefreshElectric();
     bool MaceShown() const;
     bool GreenShown() const;
@@ -82,6 +94,10 @@ private:
     bool _canShoot = true;
     bool _hasElectric = false;
     float recallDuration_ = 0;
+    bool restKnown_ = false;        // _startPos and originRotation taken
+    bool blocked_ = false;          // the aim met a door leaf: the hand comes back from it
+    eng::TweenHandle flight_;       // the flight out
+    eng::Vec3 flightTip_{0, 0, 0};  // the palm tip after the last flight step
     // The hit collider, held weakly: it may be destroyed while the hand flies to it.
     eng::Ref<eng::Collider> target_;
 };

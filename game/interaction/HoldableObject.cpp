@@ -28,11 +28,26 @@ void HoldableObject::OnInteract() {
 }
 
 void HoldableObject::OnTriggerEnter(eng::Collider& other) {
-    if (Tags::IsPlayerOrHand(other)) OnInteract();
+    if (Tags::IsPlayerOrHand(other)) ContactBegan(other);
 }
 
 void HoldableObject::OnTriggerExit(eng::Collider& other) {
-    if (Tags::IsPlayerOrHand(other)) OnInteract();
+    if (Tags::IsPlayerOrHand(other)) ContactEnded(other);
+}
+
+void HoldableObject::ContactBegan(eng::Collider& other) {
+    std::erase_if(contacts_, [&other](const eng::Ref<eng::Collider>& c) {
+        return !c || c.Get() == &other || !c->enabled() || !c->gameObject().activeInHierarchy();
+    });
+    contacts_.emplace_back(&other);
+    if (contacts_.size() == 1 && holdingIE == 0) OnInteract();
+}
+
+void HoldableObject::ContactEnded(eng::Collider& other) {
+    std::erase_if(contacts_, [&other](const eng::Ref<eng::Collider>& c) {
+        return !c || c.Get() == &other || !c->enabled() || !c->gameObject().activeInHierarchy();
+    });
+    if (contacts_.empty() && holdingIE != 0) OnInteract();
 }
 
 void HoldableObject::ToResetState() {}

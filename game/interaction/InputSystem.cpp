@@ -85,6 +85,11 @@ void InputSystem::ProcessDone() {
         if (InputComponent* c = GetInputComponent(type)) c->ProcessDone();
 }
 
+void InputSystem::DropPresses() {
+    for (auto& [type, button] : _inputConponents)
+        if (button) button->ProcessDone();
+}
+
 }  // namespace Vex::InputManager
 
 ENG_REGISTER_COMPONENT(Vex::InputManager::InputSystem)

@@ -28,6 +28,8 @@ public:
     void ToggleUIHand(Hand hand, bool isActive);
     // Clears the clicks of Jump, Crouch, BlueHand and RedHand, in that order.
     void ProcessDone();
+    // Forgets every press not read yet (the player's control was off while they were made).
+    void DropPresses();
     float GetAxis01() const { return 0.f; }
 
 protected:

@@ -22,7 +22,15 @@ void MyPlayer::Describe(eng::TypeBuilder<MyPlayer>& t) {
         .Field("joystick", &MyPlayer::joystick);
 }
 
+void MyPlayer::OnEnable() {
+    // Switched back on (a swing has landed): what the fingers did meanwhile is not for now.
+    if (!started_) return;
+    if (InputSystem* buttons = InputSystem::Instance()) buttons->DropPresses();
+    if (CameraDragger* dragger = CameraDragger::Instance()) dragger->Reset();
+}
+
 void MyPlayer::Start() {
+    started_ = true;
     if (!joystick) joystick = eng::Engine::Get().FindObjectOfType<eng::Joystick>(true);
     if (!joystick) eng::Log::Errorf("MyPlayer '{}': the scene has no joystick; the player cannot walk", name());
     if (!OrbitCamera) {

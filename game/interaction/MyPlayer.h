@@ -31,6 +31,7 @@ public:
     void HandleCharacterInput();
     void HandleCameraInput();
 
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void LateUpdate() override;
@@ -40,4 +41,5 @@ private:
     // body, which the motor turns between that step and the next input step.
     eng::Quat cameraRotation_{1, 0, 0, 0};
     long cameraFrame_ = -1;
+    bool started_ = false;
 };

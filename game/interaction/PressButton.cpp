@@ -8,8 +8,9 @@ void PressButton::Describe(eng::TypeBuilder<PressButton>& t) {
     t.Field("_meshRenderer", &PressButton::_meshRenderer).Field("pressedMaterial", &PressButton::pressedMaterial);
 }
 
-eng::Vec3 PressButton::PressedPosition(const eng::Vec3& originalPos) {
-    return {originalPos.x, originalPos.y - 0.05f, originalPos.z - 0.05f};
+eng::Vec3 PressButton::PressedPosition(const eng::Vec3& originalPos, const eng::Quat& facing) {
+    // Down and back in the button's own frame, so a button on any wall is pushed into it.
+    return originalPos + facing * eng::Vec3(0, -0.05f, -0.05f);
 }
 
 void PressButton::Start() {
@@ -27,10 +28,11 @@ void PressButton::OnTriggerEnter(eng::Collider& other) {
 void PressButton::PlayPress() {
     if (_meshRenderer) _meshRenderer->SetMaterial(pressedMaterial);
     const eng::Ref<PressButton> self(this);
-    eng::Tween::Move(&transform(), PressedPosition(originalPos), kDownSeconds).OnComplete([self] {
-        if (!self) return;
-        self->isPressed = false;
-        eng::Tween::Move(&self->transform(), self->originalPos, kUpSeconds);
-        if (self->_meshRenderer) self->_meshRenderer->SetMaterial(self->originalMaterial);
-    });
+    eng::Tween::Move(&transform(), PressedPosition(originalPos, transform().rotation()), kDownSeconds)
+        .OnComplete([self] {
+            if (!self) return;
+            self->isPressed = false;
+            eng::Tween::Move(&self->transform(), self->originalPos, kUpSeconds);
+            if (self->_meshRenderer) self->_meshRenderer->SetMaterial(self->originalMaterial);
+        });
 }

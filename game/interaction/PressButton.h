@@ -1,7 +1,7 @@
 #pragma once
 // A machine's press button. A hand touching it does the button's job and plays the press: the
 // cap takes the pressed material and goes 0.05 down and 0.05 back over 0.5 s (touches
-// ignored); then isPressed clears, so the button can be pressed again while its cap returns to
+// ignored), along its own facing; then isPressed clears, so the button can be pressed again while its cap returns to
 // originalPos over 0.2 s with its original material.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -25,8 +25,8 @@ public:
     eng::MaterialPtr originalMaterial;  // likewise
 
     static void Describe(eng::TypeBuilder<PressButton>& t);
-    // Where the cap is at the bottom of its press.
-    static eng::Vec3 PressedPosition(const eng::Vec3& originalPos);
+    // Where the cap is at the bottom of its press, for a button turned by `facing`.
+    static eng::Vec3 PressedPosition(const eng::Vec3& originalPos, const eng::Quat& facing = eng::Quat(1, 0, 0, 0));
 
     void Start() override;
     void OnTriggerEnter(eng::Collider& other) override;

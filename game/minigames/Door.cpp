@@ -26,13 +26,26 @@ void Door::RememberClosedPose() {
 }
 
 void Door::OnRestored(bool done) {
-    if (done) OpenDoor();
+    if (!done) return;
+    // Open from the first frame: a leaf swinging open under a player who resumes right behind
+    // the door would sweep them out of the doorway.
+    if (leaf) {
+        RememberClosedPose();
+        eng::Tween::Kill(leaf.Get());
+        leaf->SetLocalRotation(closedRotation_ * eng::math::FromEulerDegrees(openAngles));
+    }
+    if (doorCollider) doorCollider->SetEnabled(false);
 }
 
 void Door::OnInteract() {
     if (!AcceptsInteraction()) return;
     if (needPassword) {
+        // A quest that answers the report by interacting with the door again while the code
+        // is still asked for would go round for ever; one report per interaction.
+        if (reporting_) return;
+        reporting_ = true;
         ReportStep();
+        reporting_ = false;
         return;
     }
     OpenDoor();

@@ -39,7 +39,7 @@ public:
     void OnTriggerEnter(eng::Collider& other) override;
 
 protected:
-    // Restored done: already open when the chapter resumes; _state is set, so it opens silently.
+    // Restored done: already open when the chapter resumes, silently and without a swing.
     void OnRestored(bool done) override;
 
 private:
@@ -48,5 +48,7 @@ private:
     void RememberClosedPose();
 
     eng::Quat closedRotation_{1, 0, 0, 0};
-    bool closedKnown_ = false;  // closedRotation_ taken (a quest may open the door before Awake)
+    bool closedKnown_ = false;
+    bool reporting_ =
+        false;  // inside the report to the quest  // closedRotation_ taken (a quest may open the door before Awake)
 };

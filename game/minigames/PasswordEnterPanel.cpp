@@ -5,6 +5,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "game/minigames/PasswordShowPanel.h"
 #include "game/ui/SoundManager.h"
 
@@ -20,7 +21,12 @@ eng::Color ButtonColor(const eng::Button& button) {
 }  // namespace
 
 void PasswordEnterPanel::Describe(eng::TypeBuilder<PasswordEnterPanel>& t) {
-    t.Field("passwordShowPanel", &PasswordEnterPanel::passwordShowPanel).Field("buttons", &PasswordEnterPanel::buttons);
+    t.Field("passwordShowPanel", &PasswordEnterPanel::passwordShowPanel)
+        .Field("buttons", &PasswordEnterPanel::buttons)
+        .Field("closeButton", &PasswordEnterPanel::closeButton)
+        .Field("clearButton", &PasswordEnterPanel::clearButton)
+        .Field("enteredImages", &PasswordEnterPanel::enteredImages)
+        .Field("emptyColor", &PasswordEnterPanel::emptyColor);
 }
 
 void PasswordEnterPanel::Awake() {
@@ -28,16 +34,40 @@ void PasswordEnterPanel::Awake() {
         const int index = static_cast<int>(i);
         if (eng::Button* b = buttons[i].Get()) b->onClick.Add([this, index] { OnBtnClick(index); }, this);
     }
+    if (closeButton) closeButton->onClick.Add([this] { Close(); }, this);
+    if (clearButton) clearButton->onClick.Add([this] { Reset(); }, this);
 }
 
 void PasswordEnterPanel::OnDestroy() {
     for (const auto& b : buttons)
         if (b) b->onClick.RemoveOwner(this);
+    if (closeButton) closeButton->onClick.RemoveOwner(this);
+    if (clearButton) clearButton->onClick.RemoveOwner(this);
 }
 
 void PasswordEnterPanel::OnEnable() { Reset(); }
 
-void PasswordEnterPanel::Reset() { _listAnswer.clear(); }
+void PasswordEnterPanel::OnDisable() {
+    // The code is read off the display while entering it; it has no use once the keypad is
+    // gone, whether the code was right or the player gave up (touching the key shows it again).
+    if (passwordShowPanel && !passwordShowPanel->IsDestroying()) passwordShowPanel->gameObject().SetActive(false);
+}
+
+void PasswordEnterPanel::Reset() {
+    _listAnswer.clear();
+    ShowEntered();
+}
+
+void PasswordEnterPanel::Close() { gameObject().SetActive(false); }
+
+void PasswordEnterPanel::ShowEntered() {
+    for (size_t i = 0; i < enteredImages.size(); ++i) {
+        eng::Image* slot = enteredImages[i].Get();
+        if (!slot) continue;
+        const bool entered = i < _listAnswer.size() && buttons[static_cast<size_t>(_listAnswer[i])];
+        slot->color = entered ? ButtonColor(*buttons[static_cast<size_t>(_listAnswer[i])]) : emptyColor;
+    }
+}
 
 void PasswordEnterPanel::SetCurrentPassword(const std::vector<int>& password) {
     if (static_cast<int>(password.size()) != kCodeLength) return;
@@ -54,7 +84,9 @@ void PasswordEnterPanel::SetCurrentPassword(const std::vector<int>& password) {
 }
 
 void PasswordEnterPanel::OnBtnClick(int index) {
+    if (index < 0 || index >= static_cast<int>(buttons.size())) return;
     _listAnswer.push_back(index);
+    ShowEntered();
     PlaySfx(AudioKey::PasswordTap);
     if (static_cast<int>(_listAnswer.size()) < kCodeLength) return;
     if (_listAnswer == _currentPassword) {

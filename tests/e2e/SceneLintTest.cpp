@@ -24,8 +24,8 @@ TEST(SceneLint, CommandExitsZeroOnShippedContent) {
 
 namespace {
 
-// A small chapter: one quest binding one switch, a lamp with a sound, an icon, a lever prefab,
-// two languages and a walkthrough. Each case breaks one thing in one file.
+// A small chapter: one quest binding one switch, a floor over a kill volume, a lamp with a sound,
+// an icon, a lever prefab, two languages and a walkthrough. Each case breaks one thing in one file.
 const std::map<std::string, std::string> kFixture = {
     {"chapters/Fixture.json", R"({"chapterTitle":"fx_title","allQuest":[{"questHint":"fx_hint"}]})"},
     {"i18n/English.json", R"({"fx_title":"Room","fx_hint":"Press it"})"},
@@ -37,13 +37,19 @@ const std::map<std::string, std::string> kFixture = {
         {"name":"Quest0","id":"q0","components":[{"type":"CollectQuest","collectableObjects":["#c0"]}]},
         {"name":"Switch","id":"c0","tag":"FreeItem","layer":"HandTarget","components":[{"type":"CollectableObject"}]},
         {"name":"Lamp","components":[{"type":"Light","kind":"Point"},{"type":"AudioSource","clipName":"Beep"}]},
-        {"name":"Badge","components":[{"type":"Image","spriteName":"ui_disc"}]}]})"},
+        {"name":"Badge","components":[{"type":"Image","spriteName":"ui_disc"}]},
+        {"name":"Floor","position":[0,-1,0],"components":[{"type":"BoxCollider","size":[6,0.5,6]}]},
+        {"name":"Pit","position":[0,-6,0],"components":[{"type":"BoxCollider","size":[20,2,20],"isTrigger":true},
+                                                        {"type":"DeathItem"}]}]})"},
     {"sounds/Beep.json", R"({"name":"Beep","layers":[{"wave":"sine","frequency":440,"duration":0.1}]})"},
     {"scenes/Room.walk.json",
      R"({"controls":{"joystick":"Game","dragArea":"Game"},"steps":[{"do":"goto","target":"Switch"}]})"},
     {"prefabs/Lever.json", R"({"objects":[{"name":"Lever","components":[{"type":"Lever","leverStick":"#stick"}],
         "children":[{"name":"Stick","id":"stick"}]}]})"},
 };
+
+const char* const kFallsOffFloor =
+    "scenes/Room: object 'Floor': the player can walk off its edge and fall outside every kill volume";
 
 struct LintCase {
     const char* name;
@@ -127,6 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "scenes/Room: object 'Badge': component 'Image': field 'spriteName': no sprite named 'ui_blob'"},
         LintCase{"EmptyRequiredRef", "prefabs/Lever.json", R"("#stick")", "null",
                  "object 'Lever': component 'Lever': required field 'leverStick' is empty"},
+        LintCase{"FloorOverNoKillVolume", "scenes/Room.json", R"({"type":"DeathItem"})",
+                 R"({"type":"Light","kind":"Point"})", kFallsOffFloor},
+        LintCase{"KillVolumeNarrowerThanFloor", "scenes/Room.json", "[20,2,20]", "[20,2,4]", kFallsOffFloor},
+        LintCase{"KillVolumeAboveFloor", "scenes/Room.json", "[0,-6,0]", "[0,6,0]", kFallsOffFloor},
         LintCase{"WalkthroughNamesMissingObject", "scenes/Room.walk.json", R"("Switch")", R"("Ghost")",
                  "scenes/Room.walk: step 1 (goto Ghost): target 'Ghost' is no object of the scene"}),
     [](const ::testing::TestParamInfo<LintCase>& i) { return std::string(i.param.name); });

@@ -216,6 +216,49 @@ TEST(Lifecycle, DestroyingParentTakesChildrenAndComponentAlone) {
     EXPECT_EQ(other->GetComponent<Probe>(), nullptr);
 }
 
+// Destruction is deferred, so a child can still be taken out from under a dying parent: moved
+// out before the frame ends it stays, with its own children and components; one destroyed on
+// its own goes all the same.
+TEST(Lifecycle, AChildMovedOutFromUnderADyingParentStays) {
+    test::TestWorld w;
+    auto* parent = w.Create("parent");
+    auto* kept = w.Create("kept", &parent->transform());
+    auto* keptChild = w.Create("keptChild", &kept->transform());
+    auto* keptProbe = keptChild->AddComponent<Probe>();
+    auto* doomed = w.Create("doomed", &parent->transform());
+    auto* shelter = w.Create("shelter");
+    eng::Ref<eng::GameObject> keptRef(kept), keptChildRef(keptChild), doomedRef(doomed);
+    eng::Ref<Probe> probeRef(keptProbe);
+    w.Step();
+    w.engine.Destroy(parent);
+    w.engine.Destroy(doomed);
+    ASSERT_TRUE(kept->IsDestroying());
+    kept->transform().SetParent(&shelter->transform(), true);
+    doomed->transform().SetParent(&shelter->transform(), true);
+    EXPECT_FALSE(kept->IsDestroying());
+    EXPECT_FALSE(keptProbe->IsDestroying());
+    EXPECT_TRUE(doomed->IsDestroying());
+    w.Step();
+    EXPECT_TRUE(keptRef);
+    EXPECT_TRUE(keptChildRef);
+    EXPECT_TRUE(probeRef);
+    EXPECT_EQ(keptChild->GetComponent<Probe>(), keptProbe);
+    EXPECT_FALSE(doomedRef);
+}
+
+TEST(Lifecycle, AChildMovedWithinADyingTreeStillGoes) {
+    test::TestWorld w;
+    auto* parent = w.Create("parent");
+    auto* a = w.Create("a", &parent->transform());
+    auto* b = w.Create("b", &parent->transform());
+    eng::Ref<eng::GameObject> bRef(b);
+    w.engine.Destroy(parent);
+    b->transform().SetParent(&a->transform(), true);
+    EXPECT_TRUE(b->IsDestroying());
+    w.Step();
+    EXPECT_FALSE(bRef);
+}
+
 TEST(Lifecycle, FindAndGetComponentVariants) {
     test::TestWorld w;
     auto* root = w.Create("root");

@@ -1,13 +1,16 @@
 // Quest exit doors (opening, sound, closing, the quest gate, code locks) and the keypad with
 // its code display.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ChapterWorld.h"
+#include "HandWorld.h"
 #include "engine/core/Log.h"
 #include "game/minigames/Door.h"
+#include "game/minigames/PasswordEnterPanel.h"
 
 namespace {
 
@@ -232,6 +235,92 @@ TEST(PasswordEnterPanel, ReopeningStartsWithAnEmptyEntry) {
     EXPECT_TRUE(world.keypad->Answer().empty());
 }
 
+// The keypad's own controls, as the in-game canvas gives them: a close and a clear button and
+// one slot per code position showing what has been entered.
+struct KeypadControls {
+    eng::Button* close = nullptr;
+    eng::Button* clear = nullptr;
+    std::vector<eng::Image*> entered;
+};
+
+KeypadControls AddKeypadControls(ChapterWorld& world) {
+    KeypadControls c;
+    eng::Transform* keypad = &world.keypad->transform();
+    c.close = world.w.Create("Close", keypad)->AddComponent<eng::Button>();
+    c.clear = world.w.Create("Clear", keypad)->AddComponent<eng::Button>();
+    world.keypad->closeButton = c.close;
+    world.keypad->clearButton = c.clear;
+    for (int i = 0; i < PasswordEnterPanel::kCodeLength; ++i) {
+        c.entered.push_back(world.w.Create(fmt::format("Entered{}", i), keypad)->AddComponent<eng::Image>());
+        world.keypad->enteredImages.emplace_back(c.entered.back());
+    }
+    return c;
+}
+
+std::vector<eng::Color> EnteredColors(const KeypadControls& c) {
+    std::vector<eng::Color> out;
+    for (const eng::Image* image : c.entered) out.push_back(image->color);
+    return out;
+}
+
+TEST(PasswordEnterPanel, ShowsTheEnteredColoursAsTheyArePressedAndEmptiesThemOnAWrongCode) {
+    ChapterWorld world;
+    KeypadControls c = AddKeypadControls(world);
+    world.keypad->SetCurrentPassword({1, 1, 1, 1});
+    world.panels->ActivePasswordEnterPanel(true);
+    const eng::Color empty = world.keypad->emptyColor;
+    EXPECT_EQ(EnteredColors(c), (std::vector<eng::Color>{empty, empty, empty, empty}));
+    world.keys[6]->onClick.Invoke();
+    world.keys[0]->onClick.Invoke();
+    EXPECT_EQ(EnteredColors(c), (std::vector<eng::Color>{KeyColor(6), KeyColor(0), empty, empty}));
+    world.keys[6]->onClick.Invoke();
+    world.keys[8]->onClick.Invoke();  // wrong: the entry starts again
+    EXPECT_EQ(EnteredColors(c), (std::vector<eng::Color>{empty, empty, empty, empty}));
+}
+
+TEST(PasswordEnterPanel, ClearStartsTheEntryAgainWithoutClosing) {
+    ChapterWorld world;
+    KeypadControls c = AddKeypadControls(world);
+    int raised = 0;
+    PasswordEnterPanel::OnCorrectPassword.Add([&raised] { ++raised; });
+    world.keypad->SetCurrentPassword({3, 1, 4, 1});
+    world.panels->ActivePasswordEnterPanel(true);
+    for (int k : {3, 1, 5}) world.keys[static_cast<size_t>(k)]->onClick.Invoke();
+    c.clear->onClick.Invoke();
+    EXPECT_TRUE(world.keypad->Answer().empty());
+    EXPECT_EQ(EnteredColors(c)[0], world.keypad->emptyColor);
+    EXPECT_TRUE(world.keypad->gameObject().activeSelf());
+    for (int k : {3, 1, 4, 1}) world.keys[static_cast<size_t>(k)]->onClick.Invoke();
+    EXPECT_EQ(raised, 1);
+}
+
+TEST(PasswordEnterPanel, CloseHidesTheKeypadAndTheCodeDisplayWithoutTheCode) {
+    ChapterWorld world;
+    KeypadControls c = AddKeypadControls(world);
+    int raised = 0;
+    PasswordEnterPanel::OnCorrectPassword.Add([&raised] { ++raised; });
+    world.keypad->SetCurrentPassword({3, 1, 4, 1});
+    world.panels->ActivePasswordPanel(true);
+    world.panels->ActivePasswordEnterPanel(true);
+    world.keys[3]->onClick.Invoke();
+    c.close->onClick.Invoke();
+    EXPECT_FALSE(world.keypad->gameObject().activeSelf());
+    EXPECT_FALSE(world.display->gameObject().activeSelf());
+    EXPECT_EQ(raised, 0);
+    world.panels->ActivePasswordEnterPanel(true);  // opened again: a fresh entry
+    EXPECT_TRUE(world.keypad->Answer().empty());
+}
+
+TEST(PasswordEnterPanel, TheRightCodeHidesTheCodeDisplayToo) {
+    ChapterWorld world;
+    world.keypad->SetCurrentPassword({2, 2, 2, 2});
+    world.panels->ActivePasswordPanel(true);
+    world.panels->ActivePasswordEnterPanel(true);
+    for (int i = 0; i < 4; ++i) world.keys[2]->onClick.Invoke();
+    EXPECT_FALSE(world.keypad->gameObject().activeSelf());
+    EXPECT_FALSE(world.display->gameObject().activeSelf());
+}
+
 TEST(PasswordShowPanel, ShowsAndHidesThroughThePanelManager) {
     ChapterWorld world;
     world.panels->ActivePasswordPanel(true);
@@ -240,6 +329,39 @@ TEST(PasswordShowPanel, ShowsAndHidesThroughThePanelManager) {
     EXPECT_EQ(world.codeImages[1]->color, KeyColor(4));
     world.panels->ActivePasswordPanel(false);
     EXPECT_FALSE(world.display->gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A player resuming at the quest after a door stands where that door's leaf swings. Restored
+// open, the leaf is open from the first frame: it never sweeps through the doorway, and the
+// player stays put.
+TEST(Door, RestoredOpenAsTheQuestResumesItDoesNotShoveThePlayer) {
+    handtest::HandWorld h;
+    eng::GameObject* doorGo = h.w.Create("Door");
+    doorGo->transform().SetPosition({0, 0, 1});
+    eng::GameObject* leafGo = h.w.Create("Leaf", &doorGo->transform());
+    leafGo->SetLayer(2);
+    leafGo->transform().SetLocalPosition({-0.78f, 0, 0});
+    auto* leafBox = leafGo->AddComponent<eng::BoxCollider>();
+    leafBox->size = {1.56f, 2.45f, 0.12f};
+    leafBox->center = {0.78f, 1.23f, 0};
+    auto* door = doorGo->AddComponent<Door>();
+    door->leaf = &leafGo->transform();
+    door->doorCollider = leafBox;
+    door->openAngles = {0, 100, 0};  // swings toward the player
+    h.motor->SetPosition({0, 0, 0.25f}, true);
+    h.w.Run(1.0);  // settled on the floor
+    const eng::Vec3 standing = h.motor->TransientPosition();
+
+    door->SetUp_DefaultState(h.quest, 0, true);
+    h.w.Run(1.0);
+    EXPECT_LT(glm::length(h.motor->TransientPosition() - standing), 0.02f);
+    EXPECT_TRUE(door->GetState());
+    EXPECT_FALSE(leafBox->enabled());
+    EXPECT_LT(AngleTo(*door->leaf, door->openAngles), 0.1f);
 }
 
 }  // namespace

@@ -144,4 +144,21 @@ TEST(EscapeQuest, DestroyingTheQuestLeavesNoHandlerOnTheCodeEvent) {
     EXPECT_TRUE(PasswordEnterPanel::OnCorrectPassword.Empty());
 }
 
+// Another owner's handler on the code event (a second keypad listener) outlives the quest.
+TEST(EscapeQuest, DestroyingTheQuestRemovesOnlyItsOwnHandler) {
+    ChapterWorld world;
+    EscapeSetup s = AddEscapeQuest(world, 1);
+    int heard = 0;
+    int owner = 0;
+    PasswordEnterPanel::OnCorrectPassword.Add([&heard] { ++heard; }, &owner);
+    world.StartChapter(0);
+    world.w.Step();
+    world.w.engine.Destroy(&s.quest->gameObject());
+    world.w.Step();
+    ASSERT_EQ(PasswordEnterPanel::OnCorrectPassword.Count(), 1u);
+    PasswordEnterPanel::OnCorrectPassword.Invoke();
+    EXPECT_EQ(heard, 1);
+    PasswordEnterPanel::OnCorrectPassword.RemoveOwner(&owner);
+}
+
 }  // namespace

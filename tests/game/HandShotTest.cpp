@@ -181,19 +181,23 @@ TEST(HandShot, RecallPlaysTheShotSoundAndRestoresTheRestPose) {
     EXPECT_NEAR(glm::dot(h.blueHand->localRotation(), h.left->originRotation), 1.f, 1e-5f);
 }
 
-TEST(HandShot, ReenablingTheLauncherForcesHomeAndRereadsTheRestPosition) {
+// Where the hand was when the launcher went off is not its rest position.
+TEST(HandShot, ReenablingTheLauncherForcesHomeAndKeepsTheRestPosition) {
     HandWorld h;
     h.Wall("Wall", 15);
     h.Sync();
+    const Vec3 rest = h.blueHand->localPosition();
     h.left->Shoot();
     h.w.Run(0.25);  // half way out
     ASSERT_EQ(StateOf(*h.left), ShotState::FlyingOut);
     h.left->gameObject().SetActive(false);
-    eng::Tween::Kill(h.blueHand);
     h.blueHand->SetLocalPosition({0, 0, 2});
     h.left->gameObject().SetActive(true);
     EXPECT_EQ(StateOf(*h.left), ShotState::Home);
-    EXPECT_EQ(h.left->StartPos(), Vec3(0, 0, 2));
+    EXPECT_EQ(h.left->StartPos(), rest);
+    EXPECT_EQ(h.blueHand->localPosition(), rest);
+    h.w.Run(0.5);  // the flight out does not carry on
+    EXPECT_EQ(h.blueHand->localPosition(), rest);
 }
 
 TEST(HandShot, MaceIsShootingFromTheFireUntilTheArrivalOnly) {
@@ -437,6 +441,7 @@ struct SwingWorld : HandWorld {
         if (withGrabPoint) {
             auto* grab = anchor->AddComponent<GrabSwitchPoint>();
             grab->endPos = landing;
+            grab->SetUp_DefaultState(quest, 0, false);
         }
         Sync();
     }
@@ -464,6 +469,207 @@ TEST(HandShotSwing, AnAnchorWithoutAGrabPointKeepsTheHandUntilThePress) {
     EXPECT_TRUE(log.ContainsPart("has no GrabSwitchPoint"));
     s.right->Shoot();
     EXPECT_EQ(StateOf(*s.right), ShotState::Returning);
+}
+
+}  // namespace
+
+namespace {
+
+using eng::Vec3;
+using handtest::HandWorld;
+using handtest::InputType;
+using handtest::ShotState;
+using handtest::StateOf;
+
+// ---------------------------------------------------------------- what stops a hand
+
+constexpr int kDoorLeafLayer = 2;  // door leaves sit on the layer the nav mesh leaves out
+
+// A closed door leaf stops the aim: the hand flies to it and comes straight back instead of
+// reaching the wall behind it; a leaf whose collider is off (the door is open) lets it pass.
+TEST(HandShotBlocking, AClosedDoorLeafStopsTheAimAndTheHandComesBack) {
+    HandWorld h;
+    eng::GameObject* leaf = h.Wall("Leaf", 6, "Untagged", kDoorLeafLayer);
+    eng::GameObject* wall = h.Wall("FarWall", 30);
+    h.Sync();
+    h.left->Shoot();
+    EXPECT_EQ(h.left->Target(), leaf->GetComponent<eng::Collider>());
+    h.w.Run(0.3);
+    EXPECT_NE(h.blueHand->parent(), &leaf->transform());
+    EXPECT_NE(StateOf(*h.left), ShotState::Attached);
+    h.w.Run(0.5);
+    EXPECT_EQ(StateOf(*h.left), ShotState::Home);
+
+    leaf->GetComponent<eng::BoxCollider>()->SetEnabled(false);
+    h.Sync();
+    h.left->Shoot();
+    EXPECT_EQ(h.left->Target(), wall->GetComponent<eng::Collider>());
+}
+
+struct CrossingCase {
+    const char* name;
+    int layer;
+};
+void PrintTo(const CrossingCase& c, std::ostream* os) { *os << c.name; }
+class HandShotCrossing : public ::testing::TestWithParam<CrossingCase> {};
+
+// A wall or a leaf that comes between the flying hand and its target (a door shutting behind
+// the aim) stops the hand where it meets it, and the hand comes home from there.
+TEST_P(HandShotCrossing, AFlyingHandStopsAtWhatComesInItsWay) {
+    HandWorld h;
+    h.Wall("FarWall", 60);
+    h.Sync();
+    h.left->Shoot();
+    h.w.Run(0.5);  // 15 units out
+    h.Wall("Shut", 30, "Untagged", GetParam().layer);
+    h.Sync();
+    h.w.Run(1.0);
+    EXPECT_LT(h.TipOf(*h.left).z, 30.05f);
+    EXPECT_EQ(StateOf(*h.left), ShotState::Returning);
+    h.w.Run(1.5);
+    EXPECT_EQ(StateOf(*h.left), ShotState::Home);
+    EXPECT_EQ(h.blueHand->parent(), &h.left->transform());
+}
+
+INSTANTIATE_TEST_SUITE_P(Launcher, HandShotCrossing,
+                         ::testing::Values(CrossingCase{"Wall", 3}, CrossingCase{"DoorLeaf", kDoorLeafLayer}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// ---------------------------------------------------------------- a lost carrier
+
+// The object the hand rides on is destroyed: the hand is taken off it before it goes, comes
+// home, and the launcher fires again.
+TEST(HandShot, AHandWhoseCarrierIsDestroyedComesHomeAndFiresAgain) {
+    HandWorld h;
+    eng::GameObject* crate = h.Wall("Crate", 6);
+    h.Sync();
+    h.left->Shoot();
+    h.w.Run(0.5);
+    ASSERT_EQ(h.blueHand->parent(), &crate->transform());
+    eng::Ref<eng::Transform> handRef(h.blueHand);
+    h.w.engine.Destroy(crate);
+    h.w.Step();
+    ASSERT_TRUE(handRef);
+    EXPECT_EQ(h.blueHand->parent(), &h.left->transform());
+    h.w.Run(1.0);
+    EXPECT_EQ(StateOf(*h.left), ShotState::Home);
+
+    eng::GameObject* wall = h.Wall("Wall", 9);
+    h.Sync();
+    h.left->Shoot();
+    h.w.Run(0.5);
+    EXPECT_EQ(StateOf(*h.left), ShotState::Attached);
+    EXPECT_EQ(h.blueHand->parent(), &wall->transform());
+}
+
+// ---------------------------------------------------------------- rest pose
+
+// Switched off with its hand out and on again, a launcher finds its hand home, in the pose
+// it had at rest, and later shots come back to that pose.
+TEST(HandShot, ReEnablingWithTheHandOutPutsItBackAtRest) {
+    HandWorld h;
+    eng::GameObject* wall = h.Wall("Wall", 6);
+    h.Sync();
+    const Vec3 rest = h.blueHand->localPosition();
+    const eng::Quat restRotation = h.blueHand->localRotation();
+    h.left->Shoot();
+    h.w.Run(0.5);
+    ASSERT_EQ(h.blueHand->parent(), &wall->transform());
+    h.left->gameObject().SetActive(false);
+    h.left->gameObject().SetActive(true);
+    EXPECT_EQ(StateOf(*h.left), ShotState::Home);
+    EXPECT_EQ(h.blueHand->parent(), &h.left->transform());
+    EXPECT_LT(glm::length(h.blueHand->localPosition() - rest), 1e-4f);
+    EXPECT_LT(glm::length(h.left->StartPos() - rest), 1e-4f);
+    EXPECT_GT(std::abs(glm::dot(h.blueHand->localRotation(), restRotation)), 0.9999f);
+
+    h.left->Shoot();
+    h.w.Run(0.5);
+    h.left->Shoot();
+    h.w.Run(1.0);
+    EXPECT_EQ(StateOf(*h.left), ShotState::Home);
+    EXPECT_LT(glm::length(h.blueHand->localPosition() - rest), 1e-4f);
+}
+
+// ---------------------------------------------------------------- swing gate
+
+struct GateWorld : HandWorld {
+    CharacterSwing* swing = nullptr;
+    GrabSwitchPoint* grab = nullptr;
+    handtest::StepQuest* later = nullptr;
+    GateWorld() {
+        swing = playerGo->AddComponent<CharacterSwing>();
+        swing->_motor = motor;
+        swing->_player = player;
+        swing->_myCharacterController = controller;
+        swing->highDistance = 1;
+        eng::GameObject* anchor = Wall("Anchor", 6, Tags::SwingObj, 3, {0.5f, 0.5f, 0.5f});
+        grab = anchor->AddComponent<GrabSwitchPoint>();
+        grab->endPos = &w.Create("Landing")->transform();
+        grab->endPos->SetPosition({0, 0, 9});
+        later = w.Create("Quest1")->AddComponent<handtest::StepQuest>();
+        later->indexQuest = 1;
+        gm->_chapterInfor.allQuest.push_back({"Quest 1", "hint_1", "icon_1"});
+        gm->questList.emplace_back(later);
+        Sync();
+    }
+};
+
+// Only the current quest's anchor swings the player: one of a later quest keeps the hand on
+// it and the player where they stand, so the quests cannot be taken out of order.
+TEST(HandShotSwing, AnAnchorOfALaterQuestDoesNotSwingThePlayer) {
+    GateWorld g;
+    g.grab->SetUp_DefaultState(g.later, 0, false);
+    g.right->Shoot();
+    g.w.Run(0.25);
+    EXPECT_EQ(StateOf(*g.right), ShotState::Attached);
+    EXPECT_FALSE(g.swing->IsSwing());
+    EXPECT_TRUE(g.controller->enabled());
+
+    g.grab->SetUp_DefaultState(g.quest, 0, false);  // the same anchor, of the current quest
+    g.right->Shoot();
+    g.w.Run(0.5);
+    g.right->Shoot();
+    g.w.Run(0.25);
+    EXPECT_TRUE(g.swing->IsSwing());
+}
+
+// Aimed through a closed door, the anchor behind it is never reached.
+TEST(HandShotSwing, AnAnchorBehindAClosedDoorIsOutOfReach) {
+    GateWorld g;
+    g.grab->SetUp_DefaultState(g.quest, 0, false);
+    g.Wall("Leaf", 3, "Untagged", kDoorLeafLayer);
+    g.Sync();
+    g.right->Shoot();
+    g.w.Run(1.0);
+    EXPECT_FALSE(g.swing->IsSwing());
+    EXPECT_FALSE(g.grab->IsCollect());
+}
+
+// ---------------------------------------------------------------- presses during a swing
+
+// While the swing has the controls off, presses are dropped, not kept for the landing.
+TEST(HandShotSwing, PressesMadeDuringTheSwingDoNothingOnLanding) {
+    GateWorld g;
+    g.grab->SetUp_DefaultState(g.quest, 0, false);
+    g.swing->Move(g.playerGo->transform().position() + Vec3(0, 3, 0), {0, 0, 0}, false);
+    ASSERT_TRUE(g.swing->IsSwing());
+    g.w.Run(0.3);
+    for (InputType t : {InputType::Jump, InputType::BlueHand}) {
+        g.Down(t);
+        g.Up(t);
+    }
+    g.w.Run(2.0);
+    ASSERT_FALSE(g.swing->IsSwing());
+    g.Silence();
+    float lastJump = -1;
+    for (int i = 0; i < 10; ++i) {
+        g.w.Step();
+        lastJump = g.controller->TimeSinceJumpRequested();
+        EXPECT_NE(lastJump, 0.f) << "a jump was requested " << i << " frames after landing";
+    }
+    EXPECT_EQ(StateOf(*g.left), ShotState::Home);
+    EXPECT_TRUE(g.Sounding().empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/data/SceneFile.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/RevivePanel.h"
 #include "game/interaction/ColorBall.h"
 #include "game/interaction/Cube.h"
 #include "game/interaction/DecorPlatform.h"
@@ -253,7 +254,7 @@ TEST(DecorPlatform, AReviveReopensTheDoorAndReArmsThePlate) {
     p.plate->OnTriggerEnter(*p.world.body);
     p.world.w.Step(60);
     ASSERT_TRUE(p.DoorClosed());
-    p.plate->OnRevived();
+    RevivePanel::OnRevive.Invoke();
     p.world.w.Step(60);
     EXPECT_FALSE(p.DoorClosed());
     EXPECT_LT(proptest::AngleBetween(p.door->leaf->localRotation(), open), 0.5f);
@@ -266,7 +267,7 @@ TEST(DecorPlatform, AReviveBeforeThePlateClosedLeavesTheDoorAlone) {
     PlatformWorld p;
     p.door->CloseDoor();  // shut by something else
     p.world.w.Step(60);
-    p.plate->OnRevived();
+    RevivePanel::OnRevive.Invoke();
     p.world.w.Step(60);
     EXPECT_TRUE(p.DoorClosed());
 }

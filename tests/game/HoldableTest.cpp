@@ -8,6 +8,7 @@
 #include "ChapterWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/ConnectQuest.h"
+#include "game/core/MiniGameQuest.h"
 #include "game/interaction/HandConnector.h"
 #include "game/interaction/HoldableObject.h"
 #include "game/minigames/Door.h"
@@ -231,6 +232,66 @@ TEST(ConnectQuest, ClearedQuestRestoresItsPlatesCompletedAndItsDoorOpen) {
     EXPECT_EQ(blue.Lit(), 6);
 }
 
+// A mini-game quest as the machine games are: it is won on its step 0.
+struct WonOnStepZero : MiniGameQuest {
+    int reports = 0;
+    void OnDoStep(int indexInQuest) override {
+        ++reports;
+        if (indexInQuest == 0) OnComplete();
+    }
+};
+
+int CountOf(const std::vector<std::string>& v, const std::string& s) {
+    int n = 0;
+    for (const auto& e : v) n += e == s;
+    return n;
+}
+
+// A code lock on the exit of a connect or mini-game quest: the door reports to its quest, the
+// quest, once won, opens the door; neither calls the other again.
+TEST(MiniGameQuest, ACodeLockedExitReportsOnceAndItsQuestOpensItOnce) {
+    ChapterWorld world(kFrame);
+    auto* quest = world.AddQuest<WonOnStepZero>();
+    eng::GameObject* doorGo = world.w.Create("Door", &quest->transform());
+    auto* door = doorGo->AddComponent<Door>();
+    door->doorCollider = doorGo->AddComponent<eng::BoxCollider>();
+    door->needPassword = true;
+    quest->outDoor = door;
+    world.AddPlainQuests(2);
+    GameManager* gm = world.StartChapter(0);
+    world.w.Step();
+
+    door->OnTriggerEnter(*world.body);
+    EXPECT_EQ(quest->reports, 1);
+    EXPECT_EQ(gm->CurrentQuest(), 1);
+    world.w.Run(0.4);
+    EXPECT_TRUE(door->GetState());
+    EXPECT_EQ(CountOf(world.Sounding(), "Door_Open"), 1);
+}
+
+TEST(ConnectQuest, ACodeLockedExitOpensOnceWhenTheContactsAreDone) {
+    ChapterWorld world(kFrame);
+    HoldableObject* pad = AddHoldable(world, 1.f);
+    ConnectSetup s = AddConnectQuest(world, pad);
+    s.door->needPassword = true;
+    world.AddPlainQuests(2);
+    GameManager* gm = world.StartChapter(0);
+    world.w.Step();
+
+    s.door->OnTriggerEnter(*world.body);  // not won yet: the report changes nothing
+    world.w.Run(0.4);
+    EXPECT_FALSE(s.door->GetState());
+    pad->OnTriggerEnter(*world.body);
+    world.w.Run(1.0);
+    EXPECT_EQ(gm->CurrentQuest(), 1);
+    world.w.Run(0.4);
+    EXPECT_TRUE(s.door->GetState());
+    EXPECT_EQ(CountOf(world.Sounding(), "Door_Open"), 1);
+    s.door->OnTriggerEnter(*world.body);  // open now: nothing more happens
+    world.w.Run(0.4);
+    EXPECT_EQ(gm->CurrentQuest(), 1);
+}
+
 struct ConnectCase {
     const char* name;
     float firstTime;
@@ -277,22 +338,74 @@ TEST(HoldableObject, CompletesAfterExactlyItsHoldingTimeOfUnbrokenContact) {
     EXPECT_TRUE(pad->GetState());
 }
 
-TEST(HoldableObject, EachEnterAndExitOfOverlappingCollidersTogglesTheTimer) {
+// What touches a pad, in order, each at a time in seconds from the first contact.
+struct ContactEvent {
+    double at;
+    const char* who;  // "body", "blue"
+    bool enters;
+};
+struct OverlapCase {
+    const char* name;
+    std::vector<ContactEvent> events;
+    double completesAt;  // from the first contact; 0: not within 3 s
+};
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
+class HoldableOverlap : public ::testing::TestWithParam<OverlapCase> {};
+
+// The body and a hand on the pad at once are one hold: a second contact does not restart or
+// cancel the timer, and the hold breaks only when the last contact leaves.
+TEST_P(HoldableOverlap, HoldsWhileAnyContactStays) {
+    const OverlapCase& c = GetParam();
     ChapterWorld world(kFrame);
     HoldableObject* pad = AddHoldable(world, 1.f);
     AddConnectQuest(world, pad);
     world.StartChapter(0);
-    pad->OnTriggerEnter(*world.body);  // starts
-    world.w.Run(0.5);
-    pad->OnTriggerEnter(*world.blueHand);  // cancels: no partial credit
-    world.w.Run(1.0);
-    EXPECT_FALSE(pad->GetState());
-    pad->OnTriggerExit(*world.blueHand);  // starts again from zero
-    world.w.Step(Frames(1.0) - 1);
-    EXPECT_FALSE(pad->GetState());
-    world.w.Step();
-    EXPECT_TRUE(pad->GetState());
-    pad->OnTriggerExit(*world.body);  // completed is final
+    double now = 0;
+    double doneAt = 0;
+    size_t next = 0;
+    while (now < 3.0 && doneAt == 0) {
+        for (; next < c.events.size() && c.events[next].at <= now + 1e-9; ++next) {
+            const ContactEvent& e = c.events[next];
+            eng::Collider& who = std::string(e.who) == "body" ? *world.body : *world.blueHand;
+            if (e.enters)
+                pad->OnTriggerEnter(who);
+            else
+                pad->OnTriggerExit(who);
+        }
+        world.w.Step();
+        now += kFrame;
+        if (pad->GetState()) doneAt = now;
+    }
+    if (c.completesAt == 0)
+        EXPECT_FALSE(pad->GetState());
+    else
+        EXPECT_NEAR(doneAt, c.completesAt, kFrame * 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HoldableObject, HoldableOverlap,
+    ::testing::Values(
+        OverlapCase{"BodyThenHand", {{0, "body", true}, {0.5, "blue", true}}, 1.0},
+        OverlapCase{"BodyLeavesWhileTheHandStays", {{0, "body", true}, {0.2, "blue", true}, {0.5, "body", false}}, 1.0},
+        OverlapCase{
+            "BothLeaveThenTheHandComesBack",
+            {{0, "body", true}, {0.2, "blue", true}, {0.4, "body", false}, {0.5, "blue", false}, {1.0, "blue", true}},
+            2.0},
+        OverlapCase{
+            "BothLeave", {{0, "body", true}, {0.2, "blue", true}, {0.4, "blue", false}, {0.5, "body", false}}, 0}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(HoldableObject, CompletedIsFinal) {
+    ChapterWorld world(kFrame);
+    HoldableObject* pad = AddHoldable(world, 1.f);
+    AddConnectQuest(world, pad);
+    world.StartChapter(0);
+    pad->OnTriggerEnter(*world.body);
+    world.w.Run(1.1);
+    ASSERT_TRUE(pad->GetState());
+    pad->OnTriggerExit(*world.body);
+    pad->OnTriggerEnter(*world.body);
+    world.w.Run(1.1);
     EXPECT_TRUE(pad->GetState());
 }
 

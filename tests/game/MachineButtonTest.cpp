@@ -154,6 +154,19 @@ TEST_P(ButtonPress, CapGoesDownAndBackWithThePressedLookInBetween) {
     ExpectNear(rig.button->transform().position(), kButtonAt, "back up");
 }
 
+// A button on a wall facing along +X is pushed into that wall, not along the world's -Z.
+TEST_P(ButtonPress, CapMovesAlongTheButtonsOwnFacing) {
+    ChapterWorld world;
+    ButtonRig rig = GetParam().make(world);
+    rig.button->transform().SetRotation(eng::math::FromEulerDegrees({0, 90, 0}));
+    world.w.Step();
+    rig.touch(*world.blueHand);
+    world.w.Run(0.5);
+    ExpectNear(rig.button->transform().position(), {0.95f, 1.95f, 3.f}, "pressed into its wall", 0.01f);
+    world.w.Run(0.3);
+    ExpectNear(rig.button->transform().position(), kButtonAt, "back up");
+}
+
 TEST_P(ButtonPress, OnlyTheHandsPressIt) {
     ChapterWorld world;
     ButtonRig rig = GetParam().make(world);
