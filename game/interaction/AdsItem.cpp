@@ -8,6 +8,7 @@
 #include "game/core/ClaimItemPanel.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/IngamePanelManager.h"
+#include "game/interaction/SavedPickup.h"
 #include "game/interaction/Tags.h"
 
 void AdsItem::Describe(eng::TypeBuilder<AdsItem>& t) {
@@ -34,6 +35,8 @@ void AdsItem::OnTriggerEnter(eng::Collider& other) {
     }
     panels->ActiveClaimPanel(true);
     panels->claimPanel->UpdateUI(id);
+    // Claimed once: a resume of the chapter's saved run does not offer it again.
+    if (auto* saved = gameObject().GetComponent<SavedPickup>()) saved->MarkTaken();
     gameObject().SetActive(false);
 }
 

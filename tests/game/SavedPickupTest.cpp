@@ -6,8 +6,13 @@
 #include <string>
 
 #include "PropWorld.h"
+#include "engine/data/SceneFile.h"
+#include "engine/physics/Collider.h"
 #include "engine/store/Prefs.h"
+#include "game/core/IngamePanelManager.h"
+#include "game/interaction/AdsItem.h"
 #include "game/interaction/SavedPickup.h"
+#include "game/interaction/Tags.h"
 
 namespace {
 
@@ -32,6 +37,7 @@ struct PickupRun {
     ChapterWorld world;
     SavedPickup* toy = nullptr;
     SavedPickup* otherToy = nullptr;
+    AdsItem* reward = nullptr;  // the reward item prefab, claimed on the claim panel
 
     explicit PickupRun(const SaveDir& save) {
         eng::Prefs::Open(save.path);
@@ -39,6 +45,11 @@ struct PickupRun {
         world.AddPlainQuests(3);
         toy = Pickup("Room1");
         otherToy = Pickup("Room2");
+        eng::SceneFile::InstantiatePrefab("IngameCanvas");
+        if (eng::GameObject* go = eng::SceneFile::InstantiatePrefab("Props/AdsItem")) {
+            go->transform().SetPosition({40, 0, 40});  // away from the player's body
+            reward = go->GetComponent<AdsItem>();
+        }
         world.StartChapter(0);
         world.w.Step();
     }
@@ -71,6 +82,23 @@ TEST(SavedPickup, ATakenToyStaysTakenWhenTheChapterResumes) {
         EXPECT_FALSE(run.toy->gameObject().activeSelf());
         EXPECT_TRUE(run.otherToy->gameObject().activeSelf()) << "a toy of the same name in another room";
     }
+}
+
+TEST(SavedPickup, AClaimedRewardItemIsNotOfferedAgainWhenTheChapterResumes) {
+    SaveDir save;
+    {
+        PickupRun run(save);
+        ASSERT_NE(run.reward, nullptr);
+        ASSERT_TRUE(run.reward->gameObject().activeSelf());
+        eng::GameObject* body = run.world.w.Create("Body");
+        body->SetTag(Tags::Player);
+        run.reward->OnTriggerEnter(*body->AddComponent<eng::SphereCollider>());
+        IngamePanelManager::Instance()->ActiveClaimPanel(false);
+        run.world.Advance();
+    }
+    PickupRun run(save);
+    ASSERT_NE(run.reward, nullptr);
+    EXPECT_FALSE(run.reward->gameObject().activeSelf());
 }
 
 // A cleared chapter starts over from its first quest on every replay, and its toys with it;
