@@ -27,9 +27,25 @@ const char* const kFall = R"(
 struct DeathCase {
     const char* name;
     const char* ads;
-    const char* after;  // the steps after the fall
+    std::string after;  // the steps after the fall
     const char* out;    // a line the run prints
+    int rewarded;       // rewarded videos shown, and no interstitial in their place
 };
+
+const char* const kRevive = R"({ "do": "press", "button": "IngameCanvas/RevivePanel/Revive" },
+    { "do": "hidden", "target": "IngameCanvas/RevivePanel", "timeout": 15 },
+    { "do": "near", "target": "Quest3/Edge", "within": 1.6, "timeout": 2 })";
+
+// Revives, falls again and revives, `times` revives in all: each one asks for its own video.
+std::string RevivedAgain(int times) {
+    std::string steps = kRevive;
+    for (int i = 1; i < times; ++i) {
+        steps += ',';
+        steps += kFall;
+        steps += kRevive;
+    }
+    return steps;
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -77,8 +93,8 @@ TEST_P(ReviveWalk, TheFallEndsAtTheRevivePanelAndTheChoiceDecidesTheRest) {
     EXPECT_EQ(saved.out, expected);
     const std::string analytics = ReadFile((d.path / "analytics.jsonl").string());
     // A revive is offered for a rewarded video, never for an interstitial in its place.
-    if (std::string(c.name) != "Quit") {
-        EXPECT_EQ(Count(analytics, "\"af_rewarded_displayed\""), 1) << analytics;
+    EXPECT_EQ(Count(analytics, "\"af_rewarded_displayed\""), c.rewarded) << analytics;
+    if (c.rewarded > 0) {
         EXPECT_EQ(Count(analytics, "\"af_inters_displayed\""), 0) << analytics;
     }
 }
@@ -86,19 +102,17 @@ TEST_P(ReviveWalk, TheFallEndsAtTheRevivePanelAndTheChoiceDecidesTheRest) {
 INSTANTIATE_TEST_SUITE_P(Revive, ReviveWalk,
                          ::testing::Values(
                              // Back on the ledge at the quest's start, the panel closed.
-                             DeathCase{"WatchedAdRevives", "watch",
-                                       R"({ "do": "press", "button": "IngameCanvas/RevivePanel/Revive" },
-                     { "do": "hidden", "target": "IngameCanvas/RevivePanel", "timeout": 15 },
-                     { "do": "near", "target": "Quest3/Edge", "within": 1.6, "timeout": 2 })",
-                                       "Walk over at"},
+                             DeathCase{"WatchedAdRevives", "watch", kRevive, "Walk over at", 1},
+                             // The second and third revive of a run are paid by videos too.
+                             DeathCase{"EveryReviveIsARewardedVideo", "watch", RevivedAgain(3), "Walk over at", 3},
                              DeathCase{"SkippedAdGoesHome", "skip",
                                        R"({ "do": "press", "button": "IngameCanvas/RevivePanel/Revive" },
                      { "do": "scene", "scene": "Home", "timeout": 15 })",
-                                       "Loaded scene 'Home'"},
+                                       "Loaded scene 'Home'", 1},
                              DeathCase{"Quit", "watch",
                                        R"({ "do": "press", "button": "IngameCanvas/RevivePanel/Quit" },
                      { "do": "scene", "scene": "Home", "timeout": 15 })",
-                                       "Go homeeeeeeeeeee"}),
+                                       "Go homeeeeeeeeeee", 0}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
