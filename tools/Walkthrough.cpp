@@ -233,8 +233,22 @@ bool WalkthroughBot::EnterCode() {
 
 void WalkthroughBot::Input() {
     if (done_ || failed()) return;
+    // A full-screen ad pauses the game; a player waits for it to close before going on, and
+    // so does the bot: no step advances and no wait counts down beneath it.
+    if (eng::Application::isPaused()) return;
     const float dt = eng::Time::unscaledDeltaTime();
     const double now = eng::Time::time();
+    if (!resumeChecked_ && game_.currentQuest) {
+        // A save at quest k: the walk goes on from its "quest reached k" step.
+        resumeChecked_ = true;
+        const int start = game_.currentQuest();
+        for (size_t i = 0; start > 0 && i < script_.steps.size(); ++i) {
+            if (script_.steps[i].kind != "quest" || script_.steps[i].quest < start) continue;
+            std::printf("Resumed at quest %d: the walk starts at step %zu\n", start, i + 2);
+            step_ = i + 1;
+            break;
+        }
+    }
     if (game_.currentQuest) {
         const int q = game_.currentQuest();
         if (lastQuest_ >= 0 && q > lastQuest_)
@@ -271,8 +285,14 @@ void WalkthroughBot::Input() {
         begun_ = false;
         return;
     }
-    if (!failed() && now - stepStart_ > s.timeout)
+    if (!failed() && now - stepStart_ > s.timeout) {
         error_ = s.Describe(step_) + " timed out after " + fmt::format("{:.0f}", s.timeout) + " s";
+        // Where the player got to says most about a walk that went wrong.
+        if (eng::Transform* body = game_.player ? game_.player() : nullptr) {
+            const eng::Vec3 p = body->position();
+            fmt::format_to(std::back_inserter(error_), " (player at {:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
+        }
+    }
     if (failed()) SetJoystick({0, 0});
 }
 

@@ -101,6 +101,7 @@ private:
     bool done_ = false;
     std::string error_;
     int lastQuest_ = -1;
+    bool resumeChecked_ = false;  // a chapter resumed at a later quest skips the steps before it
     // aiming: degrees of yaw and pitch per dragged pixel, measured on first use
     float yawPerPx_ = 0, pitchPerPx_ = 0;
     int calibrate_ = 0;

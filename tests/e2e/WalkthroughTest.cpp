@@ -63,3 +63,32 @@ TEST(Walkthrough, ChapterOneFromAFreshSaveReachesTheWinPanelAndReplaysFromTheSta
     EXPECT_EQ(CompletedQuests(again.out), all) << again.out;
     ExpectChapterOneCleared(SavedPlayer(d));
 }
+
+// A player who saved at a later quest is resumed there; the bot goes on from that quest's steps
+// and wins, completing only the quests that were left.
+class WalkthroughFromASave : public ::testing::TestWithParam<int> {};
+
+TEST_P(WalkthroughFromASave, ChapterOneResumedAtTheQuestIsWon) {
+    const int quest = GetParam();
+    DataDir d;
+    std::string save = R"({"currentChapter":0,"currentQuest":)";
+    save += std::to_string(quest);
+    save += R"(,"isRatedGame":false,"playTimes":0,"stageData":[{"stage":0,"isUnlock":true,"isCleared":false},)";
+    save += R"({"stage":1,"isUnlock":false,"isCleared":false},{"stage":2,"isUnlock":false,"isCleared":false},)";
+    save += R"({"stage":3,"isUnlock":false,"isCleared":false}],"itemCollected":[]})";
+    std::string args = "prefs set PlayerData '";
+    args += save;
+    args += "' ";
+    args += d.arg();
+    const test::TansyRun set = RunTansy(args);
+    ASSERT_EQ(set.code, 0) << set.out;
+
+    const test::TansyRun r = RunTansy(kWalk + d.arg());
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::vector<int> left;
+    for (int q = quest; q < 5; ++q) left.push_back(q);
+    EXPECT_EQ(CompletedQuests(r.out), left) << r.out;
+    ExpectChapterOneCleared(SavedPlayer(d));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryQuest, WalkthroughFromASave, ::testing::Values(1, 2, 3, 4));
