@@ -20,10 +20,10 @@ eng::Vec3 GrabSwitchPoint::GetEndPos() const {
     return transform().position();
 }
 
-bool GrabSwitchPoint::OfCurrentQuest() const {
+bool GrabSwitchPoint::OfReachedQuest() const {
     const BaseQuest* quest = GetQuest();
     const GameManager* gm = GameManager::Instance.Get();
-    return quest && gm && gm->CurrentQuest() == quest->indexQuest;
+    return quest && gm && quest->indexQuest <= gm->CurrentQuest();
 }
 
 void GrabSwitchPoint::OnTriggerEnter(eng::Collider& other) {

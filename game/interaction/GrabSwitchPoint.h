@@ -18,8 +18,10 @@ public:
     bool IsRotate() const { return isRotate; }
     eng::Vec3 GetEndPos() const;
     bool IsCollect() const { return _isCollect; }
-    // Bound to the quest the chapter is on now: only such an anchor swings the player.
-    bool OfCurrentQuest() const;
+    // Bound to a quest the chapter has reached (the current one or an earlier one): only such
+    // an anchor swings the player. An earlier one counts because the grab that completes the
+    // anchor's own quest may be heard before the hand's arrival, which then starts the swing.
+    bool OfReachedQuest() const;
 
     void OnTriggerEnter(eng::Collider& other) override;
 

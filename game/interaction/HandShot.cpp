@@ -232,7 +232,7 @@ void HandShot::OnArrived() {
             eng::Log::Errorf("HandShot: swing anchor '{}' has no GrabSwitchPoint", hitObject.name());
         else if (!swing)
             eng::Log::Error("HandShot: the player has no CharacterSwing to swing with");
-        else if (grab->OfCurrentQuest())  // a later quest's anchor would break the quest order
+        else if (grab->OfReachedQuest())  // a later quest's anchor would break the quest order
             swing->Move(grab->transform().position(), grab->GetEndPos(), grab->IsRotate());
     } else if (tag == Tags::Decor) {
         const eng::Vec3 normal = hit.normal;

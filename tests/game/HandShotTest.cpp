@@ -634,6 +634,18 @@ TEST(HandShotSwing, AnAnchorOfALaterQuestDoesNotSwingThePlayer) {
     EXPECT_TRUE(g.swing->IsSwing());
 }
 
+// The grab that completes the anchor's quest may move the chapter on before the hand's arrival
+// is handled: the anchor of the quest just left still swings the player.
+TEST(HandShotSwing, TheAnchorOfTheQuestJustCompletedStillSwings) {
+    GateWorld g;
+    g.grab->SetUp_DefaultState(g.quest, 0, false);
+    GameManager::Instance->NextQuestSetUp();
+    ASSERT_EQ(GameManager::Instance->CurrentQuest(), 1);
+    g.right->Shoot();
+    g.w.Run(0.25);
+    EXPECT_TRUE(g.swing->IsSwing());
+}
+
 // Aimed through a closed door, the anchor behind it is never reached.
 TEST(HandShotSwing, AnAnchorBehindAClosedDoorIsOutOfReach) {
     GateWorld g;
