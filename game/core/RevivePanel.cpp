@@ -1,6 +1,7 @@
 #include "game/core/RevivePanel.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -32,9 +33,15 @@ void RevivePanel::OnDestroy() {
 }
 
 // Everything on the scaled clock stops while the player decides, the chaser included.
-void RevivePanel::OnEnable() { eng::Time::SetTimeScale(0); }
+void RevivePanel::OnEnable() {
+    eng::Time::SetTimeScale(0);
+    eng::Input::HoldCursorFree(this, true);  // the buttons need the pointer
+}
 
-void RevivePanel::OnDisable() { eng::Time::SetTimeScale(1); }
+void RevivePanel::OnDisable() {
+    eng::Time::SetTimeScale(1);
+    eng::Input::HoldCursorFree(this, false);
+}
 
 void RevivePanel::Revive() {
     auto* ads = Orbis::Ads::AdsManager::Instance();

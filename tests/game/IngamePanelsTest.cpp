@@ -189,6 +189,10 @@ TEST(IngamePanels, OpenPanelsFreeACapturedMouseAndGiveItBack) {
         EXPECT_FALSE(eng::Input::State().mouseCaptured);
         p.panels->ActiveClaimPanel(false);
         EXPECT_EQ(eng::Input::State().mouseCaptured, captured);
+        p.panels->ActiveRevivePanel(true);
+        EXPECT_FALSE(eng::Input::State().mouseCaptured);
+        p.panels->ActiveRevivePanel(false);
+        EXPECT_EQ(eng::Input::State().mouseCaptured, captured);
         p.panels->ActiveWinPanel(true);
         p.w.Step();
         EXPECT_FALSE(eng::Input::State().mouseCaptured);
