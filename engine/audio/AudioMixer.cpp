@@ -15,7 +15,7 @@ AudioMixer::AudioMixer(int sampleRate) : sampleRate_(sampleRate > 0 ? sampleRate
 }
 
 AudioMixer::VoiceId AudioMixer::Start(AudioClipPtr clip, uint64_t owner, float scale, float gain, float pitch,
-                                      bool loop, double startSeconds, bool held) {
+                                      bool loop, double startSeconds, bool held, float pan) {
     if (!clip) return 0;
     Voice v;
     v.owner = owner;
@@ -26,6 +26,7 @@ AudioMixer::VoiceId AudioMixer::Start(AudioClipPtr clip, uint64_t owner, float s
     v.pitch = std::max(0.f, pitch);
     v.loop = loop;
     v.held = held;
+    v.pan = std::clamp(pan, -1.f, 1.f);
     std::lock_guard<std::mutex> lock(mutex_);
     v.id = nextId_++;
     if (v.loop && v.clip->frames() > 0) v.position = std::fmod(v.position, static_cast<double>(v.clip->frames()));
@@ -63,12 +64,13 @@ void AudioMixer::SetOwnerPaused(uint64_t owner, bool paused) {
         if (v.owner == owner) v.paused = paused;
 }
 
-void AudioMixer::SetOwner(uint64_t owner, float gain, float pitch) {
+void AudioMixer::SetOwner(uint64_t owner, float gain, float pitch, float pan) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& v : voices_)
         if (v.owner == owner) {
             v.gain = gain;
             v.pitch = std::max(0.f, pitch);
+            v.pan = std::clamp(pan, -1.f, 1.f);
         }
 }
 
@@ -130,7 +132,7 @@ float AudioMixer::masterVolume() const {
     return master_;
 }
 
-void AudioMixer::MixVoice(Voice& v, float* out, int frames, float gain, double step) {
+void AudioMixer::MixVoice(Voice& v, float* out, int frames, float gainL, float gainR, double step) {
     const AudioClip& clip = *v.clip;
     const int64_t n = clip.frames();
     if (n == 0) {
@@ -160,8 +162,8 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames, float gain, double s
         } else {
             l = r = s[i0] + (s[i1] - s[i0]) * frac;
         }
-        out[2 * i] += l * gain;
-        out[2 * i + 1] += r * gain;
+        out[2 * i] += l * gainL;
+        out[2 * i + 1] += r * gainR;
         pos += step;
     }
     v.position = pos;
@@ -174,7 +176,10 @@ AudioMixer::Meter AudioMixer::MixLocked(float* out, int frames, bool skipHeld) {
     for (auto& v : voices_) {
         if (v.ended || v.paused || (skipHeld && v.held)) continue;
         const double step = static_cast<double>(v.clip->sampleRate()) / sampleRate_ * v.pitch;
-        MixVoice(v, out, frames, v.gain * v.scale * master_, step);
+        // A balance pan: the far side fades out, the near one keeps its level, so a centred
+        // voice sounds exactly as its clip does.
+        const float gain = v.gain * v.scale * master_;
+        MixVoice(v, out, frames, gain * std::min(1.f, 1.f - v.pan), gain * std::min(1.f, 1.f + v.pan), step);
     }
     Meter m;
     double sum = 0;

@@ -27,11 +27,12 @@ public:
     // voice; the owner's gain and pitch come from SetOwner. A held voice is skipped by
     // Advance until ReleaseHeld (a sound started during a headless frame starts with the next).
     VoiceId Start(AudioClipPtr clip, uint64_t owner, float scale, float gain, float pitch, bool loop,
-                  double startSeconds = 0, bool held = false);
+                  double startSeconds = 0, bool held = false, float pan = 0);
     void Stop(VoiceId id);
     void StopOwner(uint64_t owner);
     void SetOwnerPaused(uint64_t owner, bool paused);
-    void SetOwner(uint64_t owner, float gain, float pitch);
+    // `pan` runs from -1 (left only) to 1 (right only); 0 leaves both channels as the clip has them.
+    void SetOwner(uint64_t owner, float gain, float pitch, float pan = 0);
     void SetLoop(VoiceId id, bool loop);
     void Seek(VoiceId id, double seconds);
 
@@ -67,6 +68,7 @@ private:
         float scale = 1;
         float gain = 1;
         float pitch = 1;
+        float pan = 0;
         bool loop = false;
         bool paused = false;
         bool held = false;
@@ -75,7 +77,7 @@ private:
     Voice* FindLocked(VoiceId id);
     const Voice* FindLocked(VoiceId id) const;
     Meter MixLocked(float* out, int frames, bool skipHeld);
-    static void MixVoice(Voice& v, float* out, int frames, float gain, double step);
+    static void MixVoice(Voice& v, float* out, int frames, float gainL, float gainR, double step);
 
     const int sampleRate_;
     mutable std::mutex mutex_;

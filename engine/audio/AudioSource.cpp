@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,10 +17,30 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
         .Field("volume", &AudioSource::volume)
         .Field("pitch", &AudioSource::pitch)
         .Field("mute", &AudioSource::mute)
-        .Field("playOnAwake", &AudioSource::playOnAwake);
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("spatialBlend", &AudioSource::spatialBlend)
+        .Field("minDistance", &AudioSource::minDistance)
+        .Field("maxDistance", &AudioSource::maxDistance);
 }
 
 float AudioSource::EffectiveGain() const { return mute ? 0.f : std::clamp(volume, 0.f, 1.f); }
+
+AudioSource::Placement AudioSource::PlacementNow() const {
+    const float blend = std::clamp(spatialBlend, 0.f, 1.f);
+    AudioSystem* sys = AudioSystem::TryGet();
+    const AudioListener* listener = sys ? sys->listener() : nullptr;
+    if (blend <= 0 || !listener) return {};
+    const Transform& ear = listener->transform();
+    const Vec3 offset = transform().position() - ear.position();
+    const float distance = glm::length(offset);
+    const float lo = std::max(0.f, minDistance);
+    const float hi = std::max(lo, maxDistance);
+    float fade = 1;
+    if (distance > lo) fade = distance >= hi ? 0.f : 1.f - (distance - lo) / (hi - lo);
+    // Straight above, below or on the listener there is no side to pan to.
+    const float side = distance > 1e-4f ? glm::dot(offset / distance, ear.right()) : 0.f;
+    return {1.f + (fade - 1.f) * blend, std::clamp(side, -1.f, 1.f) * blend};
+}
 
 void AudioSource::Awake() {
     if (clip || clipName.empty()) return;
@@ -53,7 +74,8 @@ void AudioSource::Play() {
         Log::Warningf("AudioSource on '{}' has no clip to play", name());
         return;
     }
-    voice_ = m.Start(clip, InstanceId(), 1.f, EffectiveGain(), pitch, loop, 0, sys.HoldNewVoices());
+    const Placement at = PlacementNow();
+    voice_ = m.Start(clip, InstanceId(), 1.f, EffectiveGain() * at.gain, pitch, loop, 0, sys.HoldNewVoices(), at.pan);
 }
 
 void AudioSource::Stop() {
@@ -79,8 +101,9 @@ void AudioSource::PlayOneShot(AudioClipPtr oneShot, float volumeScale) {
         return;
     }
     AudioSystem& sys = AudioSystem::Get();
-    sys.mixer().Start(std::move(oneShot), InstanceId(), std::max(0.f, volumeScale), EffectiveGain(), pitch, false, 0,
-                      sys.HoldNewVoices());
+    const Placement at = PlacementNow();
+    sys.mixer().Start(std::move(oneShot), InstanceId(), std::max(0.f, volumeScale), EffectiveGain() * at.gain, pitch,
+                      false, 0, sys.HoldNewVoices(), at.pan);
 }
 
 bool AudioSource::isPlaying() const {

@@ -20,6 +20,12 @@ public:
     float pitch = 1;   // playback speed; 2 is an octave up
     bool mute = false;
     bool playOnAwake = true;
+    // 0 sounds the same everywhere; 1 is fully placed: full volume up to minDistance from the
+    // listener, fading linearly to silence at maxDistance, and panned to the listener's side.
+    // Values between blend the two.
+    float spatialBlend = 0;
+    float minDistance = 1;
+    float maxDistance = 25;
 
     static void Describe(TypeBuilder<AudioSource>& t);
 
@@ -34,8 +40,15 @@ public:
     float time() const;  // seconds into the clip; 0 when it is not playing
     void SetTime(float seconds);
 
-    // The gain the mixer applies for this source now (volume clamped, 0 when muted).
+    // The gain the mixer applies for this source now (volume clamped, 0 when muted), before
+    // its place is taken into account.
     float EffectiveGain() const;
+    // The distance fade (0..1) and pan (-1 left .. 1 right) heard from the current listener.
+    struct Placement {
+        float gain = 1;
+        float pan = 0;
+    };
+    Placement PlacementNow() const;
 
     void Awake() override;
     void OnEnable() override;

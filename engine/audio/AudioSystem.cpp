@@ -109,9 +109,17 @@ void AudioSystem::Register(AudioSource* source) {
 
 void AudioSystem::Unregister(AudioSource* source) { std::erase(sources_, source); }
 
+void AudioSystem::RegisterListener(AudioListener* listener) {
+    std::erase(listeners_, listener);
+    listeners_.push_back(listener);
+}
+
+void AudioSystem::UnregisterListener(AudioListener* listener) { std::erase(listeners_, listener); }
+
 void AudioSystem::SyncSources() {
     for (AudioSource* s : sources_) {
-        mixer_.SetOwner(s->InstanceId(), s->EffectiveGain(), s->pitch);
+        const AudioSource::Placement at = s->PlacementNow();
+        mixer_.SetOwner(s->InstanceId(), s->EffectiveGain() * at.gain, s->pitch, at.pan);
         if (s->voice_) mixer_.SetLoop(s->voice_, s->loop);
     }
 }

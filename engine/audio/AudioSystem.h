@@ -18,6 +18,7 @@
 
 namespace eng {
 
+class AudioListener;
 class AudioSource;
 
 class AudioSystem final : public Subsystem {
@@ -58,6 +59,10 @@ public:
     // For AudioSource.
     void Register(AudioSource* source);
     void Unregister(AudioSource* source);
+    // For AudioListener: the latest enabled one is heard from.
+    void RegisterListener(AudioListener* listener);
+    void UnregisterListener(AudioListener* listener);
+    const AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
     // A voice started during a headless frame, before this frame's advance, waits for the
     // next frame, so a sound started at game time T ends at T plus its length.
     bool HoldNewVoices() const;
@@ -69,6 +74,7 @@ private:
     AudioMixer mixer_;
     AudioClipLibrary clips_;
     std::vector<AudioSource*> sources_;
+    std::vector<AudioListener*> listeners_;
     uint32_t device_ = 0;
     std::atomic<int64_t> pulled_{0};
     double carry_ = 0;        // fraction of a frame owed to the next headless advance

@@ -7,7 +7,8 @@ void SettingData::Describe(eng::TypeBuilder<SettingData>& t) {
     t.Field("isBGMusicAllowed", &SettingData::isBGMusicAllowed)
         .Field("isSFXAllowed", &SettingData::isSFXAllowed)
         .Field("isVibrateAllowed", &SettingData::isVibrateAllowed)
-        .Field("isReview", &SettingData::isReview);
+        .Field("isReview", &SettingData::isReview)
+        .Field("isCaptionAllowed", &SettingData::isCaptionAllowed);
 }
 
 void SettingData::Init() {
@@ -20,6 +21,7 @@ void SettingData::ResetData() {
     isSFXAllowed = true;
     isVibrateAllowed = true;
     isReview = false;
+    isCaptionAllowed = true;
     Save();
 }
 
@@ -33,6 +35,8 @@ bool SettingData::Get_SettingData(SettingType type) const {
             return isVibrateAllowed;
         case SettingType::Review:
             return isReview;
+        case SettingType::Captions:
+            return isCaptionAllowed;
     }
     return true;
 }
@@ -50,6 +54,9 @@ void SettingData::Set_SettingData(SettingType type, bool isAllowed) {
             break;
         case SettingType::Review:
             isReview = isAllowed;
+            break;
+        case SettingType::Captions:
+            isCaptionAllowed = isAllowed;
             break;
     }
     Save();

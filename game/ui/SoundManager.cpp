@@ -6,6 +6,7 @@
 #include "engine/platform/Haptics.h"
 #include "game/core/GameDataManager.h"
 #include "game/ui/SoundBank.h"
+#include "game/ui/SoundCaption.h"
 
 void SoundManager::Describe(eng::TypeBuilder<SoundManager>& t) {
     t.Field("bgAudioSource", &SoundManager::bgAudioSource)
@@ -78,21 +79,75 @@ bool SoundManager::HasEffectClip(AudioKey audioKey, const char* operation) const
     return false;
 }
 
-void SoundManager::Play_SFXAudio(AudioKey audioKey) {
-    if (!isSFXOn) return;
-    if (!HasEffectClip(audioKey, "Play_SFXAudio")) return;
+eng::AudioSource* SoundManager::FreeOneShotSource() const {
     // The last source belongs to the looped effect, even while it is idle.
     const int oneShotSources = static_cast<int>(sfxAudioSources.size()) - 1;
     for (int i = 0; i < oneShotSources; ++i) {
         eng::AudioSource* source = sfxAudioSources[static_cast<size_t>(i)].Get();
-        if (source->isPlaying()) continue;
-        source->clip = sfxClips[static_cast<size_t>(audioKey)];
-        source->Play();
-        return;
+        if (!source->isPlaying()) return source;
     }
+    return nullptr;
 }
 
-void SoundManager::Play_SFXAudio(AudioKey audioKey, int loopTime) {
+void SoundManager::Place(eng::AudioSource& source, const eng::Vec3* at) {
+    if (!at) {
+        source.spatialBlend = 0;
+        source.transform().SetLocalPosition({0, 0, 0});
+        return;
+    }
+    source.transform().SetPosition(*at);
+    source.spatialBlend = 1;
+    source.minDistance = kPlacedMinDistance;
+    source.maxDistance = kPlacedMaxDistance;
+}
+
+void SoundManager::Captioned(AudioKey audioKey, eng::AudioSource& source) {
+    if (SoundCaption::Term(audioKey).empty() || !source.isPlaying()) return;
+    std::erase_if(sounding_, [&source](const Sounding& s) { return s.source == &source; });
+    sounding_.push_back({audioKey, &source, source.clip});
+}
+
+std::vector<SoundManager::HeardCaption> SoundManager::ActiveCaptions() {
+    std::erase_if(sounding_, [](const Sounding& s) {
+        const eng::AudioSource* source = s.source.Get();
+        return !source || !source->isPlaying() || source->clip != s.clip;
+    });
+    std::vector<HeardCaption> heard;
+    for (const Sounding& s : sounding_)
+        heard.push_back({s.key, s.source->spatialBlend > 0, s.source->transform().position()});
+    return heard;
+}
+
+void SoundManager::Play_SFXAudio(AudioKey audioKey) { PlayOneShot(audioKey, nullptr); }
+
+void SoundManager::Play_SFXAudioAt(AudioKey audioKey, const eng::Vec3& position) { PlayOneShot(audioKey, &position); }
+
+void SoundManager::PlayOneShot(AudioKey audioKey, const eng::Vec3* at) {
+    if (!isSFXOn) return;
+    if (!HasEffectClip(audioKey, "Play_SFXAudio")) return;
+    eng::AudioSource* source = FreeOneShotSource();
+    if (!source) return;
+    Place(*source, at);
+    source->clip = sfxClips[static_cast<size_t>(audioKey)];
+    source->Play();
+    Captioned(audioKey, *source);
+}
+
+void SoundManager::Play_SFXAudioAt(AudioKey audioKey, eng::AudioSource& source) {
+    if (!isSFXOn) return;
+    if (!HasEffectClip(audioKey, "Play_SFXAudioAt")) return;
+    source.clip = sfxClips[static_cast<size_t>(audioKey)];
+    source.Play();
+    Captioned(audioKey, source);
+}
+
+void SoundManager::Play_SFXAudio(AudioKey audioKey, int loopTime) { StartLoop(audioKey, loopTime, nullptr); }
+
+void SoundManager::Play_SFXAudioAt(AudioKey audioKey, const eng::Vec3& position, int loopTime) {
+    StartLoop(audioKey, loopTime, &position);
+}
+
+void SoundManager::StartLoop(AudioKey audioKey, int loopTime, const eng::Vec3* at) {
     if (!isSFXOn || isLoopingSFX) return;
     // Checked before the routine takes the loop slot: a request that cannot play must not keep
     // every later looped effect out.
@@ -101,6 +156,7 @@ void SoundManager::Play_SFXAudio(AudioKey audioKey, int loopTime) {
         eng::Log::Error("Play_SFXAudio: the sound manager has no effect sources for a looped effect");
         return;
     }
+    Place(*sfxAudioSources.back(), at);
     StartRoutine(PlayLoopIE(audioKey, loopTime));
 }
 
@@ -110,6 +166,7 @@ eng::Routine SoundManager::PlayLoopIE(AudioKey audioKey, int loopTime) {
     const eng::AudioClipPtr clip = sfxClips[static_cast<size_t>(audioKey)];
     loopSource->clip = clip;
     loopSource->Play();
+    Captioned(audioKey, *loopSource);
     // Real time, as the mixer plays: on game time a paused game (time scale 0 under a panel)
     // would hold the wait while the looping source goes on repeating the clip.
     co_await eng::RealSeconds{(clip ? clip->length() : 0.f) * static_cast<float>(loopTime)};
@@ -120,6 +177,11 @@ eng::Routine SoundManager::PlayLoopIE(AudioKey audioKey, int loopTime) {
 void SoundManager::ToggleSound() {
     isSFXOn = !isSFXOn;
     SaveSettingData(SettingType::SFXSound, isSFXOn);
+}
+
+void SoundManager::ToggleCaptions() {
+    isCaptionOn = !isCaptionOn;
+    SaveSettingData(SettingType::Captions, isCaptionOn);
 }
 
 void SoundManager::ToggleMusic() {
@@ -137,6 +199,7 @@ void SoundManager::InitRestrictSetting() {
     isBGMOn = settings->Get_SettingData(SettingType::BGMusic);
     isSFXOn = settings->Get_SettingData(SettingType::SFXSound);
     isVibrateOn = settings->Get_SettingData(SettingType::Vibrate);
+    isCaptionOn = settings->Get_SettingData(SettingType::Captions);
     // Turning music on always starts the calm track, whatever a chapter had chosen before.
     const bool playing = bgAudioSource->isPlaying();
     if (isBGMOn && !playing)

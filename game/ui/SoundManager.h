@@ -1,12 +1,15 @@
 #pragma once
 // The single owner of the game's audio and haptics: one background track, one-shot effects on
 // a fixed pool of sources, one looped effect at a time on the pool's last source, and the
-// player's music, effect and vibration switches (kept in the setting record).
+// player's music, effect, vibration and caption switches (kept in the setting record). Effects
+// may come from a place (a pool source moved there and fully placed) or from an object's own
+// source; those that carry a caption are listed while they sound, for the caption panel.
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/data/Json.h"
@@ -25,7 +28,19 @@ public:
     bool isBGMOn = true;
     bool isSFXOn = true;
     bool isVibrateOn = true;
+    bool isCaptionOn = true;
     bool isLoopingSFX = false;
+
+    // What a placed pool source hears as full volume and as silence, in metres.
+    static constexpr float kPlacedMinDistance = 2;
+    static constexpr float kPlacedMaxDistance = 30;
+
+    // An effect with a caption that sounds now, and where from.
+    struct HeardCaption {
+        AudioKey key{};
+        bool placed = false;
+        eng::Vec3 position{0, 0, 0};
+    };
 
     // The clips are looked up by name in the engine's clip library, which renders the game's
     // sounds on first use. A file may name them ("bgClips": ["Bg_endgame", ...]); a list it
@@ -41,7 +56,18 @@ public:
     // Plays the clip loopTime times over on the loop source, timed on real time so a pause
     // does not stretch it.
     void Play_SFXAudio(AudioKey audioKey, int loopTime);
+    // The effect from `position`, on a free one-shot source (none free: it is dropped).
+    void Play_SFXAudioAt(AudioKey audioKey, const eng::Vec3& position);
+    // The looped effect from `position`, as Play_SFXAudio(audioKey, loopTime) otherwise.
+    void Play_SFXAudioAt(AudioKey audioKey, const eng::Vec3& position, int loopTime);
+    // The effect on an object's own source, which keeps its loop and placement settings and so
+    // follows the object; a looping source sounds until its owner stops it.
+    void Play_SFXAudioAt(AudioKey audioKey, eng::AudioSource& source);
+    // The captioned effects sounding now, oldest first (ended ones are dropped on the way).
+    std::vector<HeardCaption> ActiveCaptions();
+
     void ToggleSound();
+    void ToggleCaptions();
     void ToggleMusic();
     void SaveSettingData(SettingType type, bool isEnable);
     void InitRestrictSetting();
@@ -51,9 +77,22 @@ protected:
     void Awake() override;
 
 private:
-    eng::Routine PlayLoopIE(AudioKey audioKey, int loopTime);
     void ResolveClipNames();
     bool HasEffectClip(AudioKey audioKey, const char* operation) const;
+    eng::AudioSource* FreeOneShotSource() const;
+    void PlayOneShot(AudioKey audioKey, const eng::Vec3* at);
+    void StartLoop(AudioKey audioKey, int loopTime, const eng::Vec3* at);
+    eng::Routine PlayLoopIE(AudioKey audioKey, int loopTime);
+    // Flat at the manager, or fully placed at a point.
+    static void Place(eng::AudioSource& source, const eng::Vec3* at);
+    void Captioned(AudioKey audioKey, eng::AudioSource& source);
+
+    struct Sounding {
+        AudioKey key{};
+        eng::Ref<eng::AudioSource> source;
+        eng::AudioClipPtr clip;  // the caption ends when the source moves on to another clip
+    };
+    std::vector<Sounding> sounding_;
 
     std::vector<std::string> bgClipNames_;
     std::vector<std::string> sfxClipNames_;

@@ -38,9 +38,10 @@ TEST(Boot, FreshStartReachesHomeAndSavesTheDefaultRecords) {
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
 
     EXPECT_EQ(RunTansy("prefs get PlayerData " + d.arg()).out, kFreshPlayer + "\n");
-    EXPECT_EQ(RunTansy("prefs get PlayerSetting " + d.arg()).out,
-              R"({"isBGMusicAllowed":true,"isSFXAllowed":true,"isVibrateAllowed":true,"isReview":false})"
-              "\n");
+    EXPECT_EQ(
+        RunTansy("prefs get PlayerSetting " + d.arg()).out,
+        R"({"isBGMusicAllowed":true,"isSFXAllowed":true,"isVibrateAllowed":true,"isReview":false,"isCaptionAllowed":true})"
+        "\n");
 }
 
 TEST(Boot, MalformedPlayerRecordIsReportedReplacedAndPlayGoesOn) {

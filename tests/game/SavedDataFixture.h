@@ -47,6 +47,6 @@ inline const char* kFreshPlayerRecord =
     R"("itemCollected":[]})";
 
 inline const char* kFreshSettingRecord =
-    R"({"isBGMusicAllowed":true,"isSFXAllowed":true,"isVibrateAllowed":true,"isReview":false})";
+    R"({"isBGMusicAllowed":true,"isSFXAllowed":true,"isVibrateAllowed":true,"isReview":false,"isCaptionAllowed":true})";
 
 }  // namespace gametest

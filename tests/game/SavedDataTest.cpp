@@ -143,18 +143,23 @@ TEST_F(SavedData, SettingSwitchesReadAndSaveByType) {
     StartManager();
     settings().Set_SettingData(SettingType::SFXSound, false);
     settings().Set_SettingData(SettingType::Review, true);
-    EXPECT_EQ(Stored("PlayerSetting"),
-              R"({"isBGMusicAllowed":true,"isSFXAllowed":false,"isVibrateAllowed":true,"isReview":true})");
+    settings().Set_SettingData(SettingType::Captions, false);
+    EXPECT_FALSE(settings().Get_SettingData(SettingType::Captions));
+    settings().Set_SettingData(SettingType::Captions, true);
+    EXPECT_EQ(
+        Stored("PlayerSetting"),
+        R"({"isBGMusicAllowed":true,"isSFXAllowed":false,"isVibrateAllowed":true,"isReview":true,"isCaptionAllowed":true})");
     EXPECT_FALSE(settings().Get_SettingData(SettingType::SFXSound));
     EXPECT_TRUE(settings().Get_SettingData(SettingType::Review));
 
-    // A value outside the four types reads as allowed and writes nothing but still saves.
+    // A value outside the five types reads as allowed and writes nothing but still saves.
     const auto unknown = static_cast<SettingType>(7);
     EXPECT_TRUE(settings().Get_SettingData(unknown));
     eng::Prefs::SetString("PlayerSetting", "sentinel");
     settings().Set_SettingData(unknown, false);
-    EXPECT_EQ(Stored("PlayerSetting"),
-              R"({"isBGMusicAllowed":true,"isSFXAllowed":false,"isVibrateAllowed":true,"isReview":true})");
+    EXPECT_EQ(
+        Stored("PlayerSetting"),
+        R"({"isBGMusicAllowed":true,"isSFXAllowed":false,"isVibrateAllowed":true,"isReview":true,"isCaptionAllowed":true})");
 }
 
 TEST_F(SavedData, SavedSwitchesAreLoadedOnTheNextStart) {
@@ -163,6 +168,7 @@ TEST_F(SavedData, SavedSwitchesAreLoadedOnTheNextStart) {
     EXPECT_FALSE(settings().Get_SettingData(SettingType::BGMusic));
     EXPECT_TRUE(settings().Get_SettingData(SettingType::SFXSound));
     EXPECT_FALSE(settings().Get_SettingData(SettingType::Vibrate));
+    EXPECT_TRUE(settings().Get_SettingData(SettingType::Captions)) << "a record older than the caption switch";
 }
 
 TEST_F(SavedData, ResetAndDeveloperSeeding) {
