@@ -1,7 +1,9 @@
 #include "game/ui/SoundManager.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Haptics.h"
 #include "game/core/GameDataManager.h"
@@ -139,6 +141,13 @@ void SoundManager::Play_SFXAudioAt(AudioKey audioKey, eng::AudioSource& source) 
     source.clip = sfxClips[static_cast<size_t>(audioKey)];
     source.Play();
     Captioned(audioKey, source);
+}
+
+void SoundManager::Play_SFXAudioAt(AudioKey audioKey, const eng::Transform& on) {
+    if (eng::AudioSource* own = on.gameObject().GetComponent<eng::AudioSource>())
+        Play_SFXAudioAt(audioKey, *own);
+    else
+        Play_SFXAudioAt(audioKey, on.position());
 }
 
 void SoundManager::Play_SFXAudio(AudioKey audioKey, int loopTime) { StartLoop(audioKey, loopTime, nullptr); }

@@ -63,6 +63,8 @@ public:
     // The effect on an object's own source, which keeps its loop and placement settings and so
     // follows the object; a looping source sounds until its owner stops it.
     void Play_SFXAudioAt(AudioKey audioKey, eng::AudioSource& source);
+    // On the object's own source when it has one, else from where it stands now.
+    void Play_SFXAudioAt(AudioKey audioKey, const eng::Transform& on);
     // The captioned effects sounding now, oldest first (ended ones are dropped on the way).
     std::vector<HeardCaption> ActiveCaptions();
 

@@ -92,10 +92,13 @@ TEST(Captions, SideAndNearnessOfAPlacedSound) {
 
 TEST(Captions, FlatEffectsNameTheSoundAloneAndUncaptionedOnesShowNothing) {
     CaptionWorld c;
-    c.sound->Play_SFXAudioAt(AudioKey::Switch, {-3, 0, 0});
+    eng::GameObject* bare = c.w.Create("Bare");
+    bare->transform().SetPosition({-3, 0, 0});
+    c.sound->Play_SFXAudioAt(AudioKey::Switch, bare->transform());  // no source of its own
     EXPECT_EQ(c.Shown(), "");
     eng::AudioSource* placed = c.sound->sfxAudioSources[0].Get();
     EXPECT_EQ(placed->spatialBlend, 1.f);
+    EXPECT_EQ(placed->transform().position(), eng::Vec3(-3, 0, 0));
     c.sound->Play_SFXAudio(AudioKey::Alert);
     EXPECT_EQ(c.Shown(), "[an alarm]");
     EXPECT_EQ(c.sound->sfxAudioSources[1]->spatialBlend, 0.f) << "a flat effect on the next source";
@@ -113,7 +116,8 @@ TEST(Captions, OnACreaturesOwnSourceTheCaptionFollowsItUntilItStops) {
     steps->playOnAwake = false;
     steps->loop = true;
     steps->spatialBlend = 1;
-    c.sound->Play_SFXAudioAt(AudioKey::Fuzzle_Foostep, *steps);
+    c.sound->Play_SFXAudioAt(AudioKey::Fuzzle_Foostep, creature->transform());
+    EXPECT_TRUE(steps->isPlaying()) << "on the creature's own source";
     EXPECT_EQ(c.Shown(), "[heavy footsteps, ahead, far]");
     creature->transform().SetPosition({-2, 0, 1});
     c.w.Step(20);  // longer than the clip: it loops
