@@ -150,3 +150,62 @@ TEST(CreaturePrefab, TheLongArmGrabsOnPlayAndCallsItsEventsAsTheHandClosesAndAtT
     EXPECT_EQ(probe->calls[1].first, "HideHand");
     EXPECT_NEAR(probe->calls[1].second, 3.0f, 0.05f);
 }
+
+namespace {
+
+// Every part's local pose, by path, in hierarchy order.
+void CollectPose(const eng::Transform& t, const std::string& path,
+                 std::vector<std::pair<std::string, eng::Transform*>>& out) {
+    for (eng::Transform* c : t.children()) {
+        const std::string p = path.empty() ? c->gameObject().name() : path + "/" + c->gameObject().name();
+        out.emplace_back(p, c);
+        CollectPose(*c, p, out);
+    }
+}
+
+}  // namespace
+
+// A state leaves alone what its clip does not key, so every state keys (or ends at rest) each part
+// another state moves: after a switch the creature must look as if it had started there.
+TEST(CreaturePrefab, ASwitchOfStateLeavesNoPartWhereTheLastStatePutIt) {
+    struct Switch {
+        const char* from;
+        const char* to;  // "" for the catch ending by itself
+    };
+    const Switch switches[] = {{"Idle", "Walk"},  {"Walk", "Idle"},  {"Walk", "Run"},  {"Run", "Walk"},
+                               {"Walk", "Catch"}, {"Idle", "Catch"}, {"Run", "Catch"}, {"Catch", ""}};
+    for (const char* prefab : {"Chaser", "Monster"}) {
+        for (const Switch& s : switches) {
+            SCOPED_TRACE(std::string(prefab) + " " + s.from + " -> " + (*s.to ? s.to : "its end"));
+            Creature moved(prefab), fresh(prefab);
+            ASSERT_NE(moved.anim, nullptr);
+            ASSERT_NE(fresh.anim, nullptr);
+            moved.anim->SetBool("Run", std::string(s.from) == "Run");
+            ASSERT_TRUE(moved.anim->Play(s.from));
+            moved.anim->Advance(0.45f);  // mid-stride, away from the rest pose
+            if (*s.to) {
+                moved.anim->SetBool("Run", std::string(s.to) == "Run");
+                ASSERT_TRUE(moved.anim->Play(s.to));
+            } else {
+                for (int i = 0; i < 300 && moved.anim->IsInState(s.from); ++i) moved.anim->Advance(1 / 60.f);
+            }
+            const std::string now = moved.anim->currentState();
+            ASSERT_NE(now, s.from);
+            fresh.anim->SetBool("Run", now == "Run");
+            ASSERT_TRUE(fresh.anim->Play(now));
+            fresh.anim->Advance(moved.anim->stateTime());
+            moved.anim->Advance(0.3f);
+            fresh.anim->Advance(0.3f);
+
+            std::vector<std::pair<std::string, eng::Transform*>> a, b;
+            CollectPose(moved.root->transform(), "", a);
+            CollectPose(fresh.root->transform(), "", b);
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t i = 0; i < a.size(); ++i) {
+                EXPECT_LT(AngleBetween(a[i].second->localRotation(), b[i].second->localRotation()), 0.5f) << a[i].first;
+                EXPECT_LT(glm::length(a[i].second->localPosition() - b[i].second->localPosition()), 1e-3f)
+                    << a[i].first;
+            }
+        }
+    }
+}
