@@ -9,7 +9,7 @@ void WheelQuest::Describe(eng::TypeBuilder<WheelQuest>& t) {
 
 void WheelQuest::Init(int questIndex, bool isCleared) {
     MiniGameQuest::Init(questIndex, isCleared);
-    // Set up a second time, as the machine expects to be; its wheel keeps only one sweep.
+    // The machine is set up a second time here; its wheel drops the first sweep for the new one.
     SetUp_DefaultState();
 }
 
