@@ -65,8 +65,8 @@ std::string ParseWalkScript(const eng::Json& doc, const std::string& label, Walk
             s.scene = j.value("scene", std::string());
             if (auto js = j.find("joystick"); js != j.end())
                 s.joystick = {js->at(0).get<float>(), js->at(1).get<float>()};
-            static const char* kinds[] = {"goto", "look", "press", "hold",   "wait", "quest",
-                                          "code", "move", "shown", "hidden", "near", "scene"};
+            static const char* kinds[] = {"goto", "look",  "press",  "hold", "wait",  "quest", "code",
+                                          "move", "shown", "hidden", "near", "scene", "wheel"};
             if (std::find_if(std::begin(kinds), std::end(kinds), [&](const char* k) { return s.kind == k; }) ==
                 std::end(kinds))
                 return label + ": step " + std::to_string(i + 1) + ": unknown action '" + s.kind + "'";
@@ -320,6 +320,7 @@ bool WalkthroughBot::Run(float dt) {
     }
     if (s.kind == "quest") return game_.currentQuest && game_.currentQuest() >= s.quest;
     if (s.kind == "code") return EnterCode();
+    if (s.kind == "wheel") return WheelLaunchTime(s, dt);
     if (s.kind == "shown" || s.kind == "hidden") {
         const eng::GameObject* t = FindNamed(s.target);
         return (t && t->activeInHierarchy()) == (s.kind == "shown");

@@ -40,7 +40,7 @@ class Transform;
 namespace tools {
 
 struct WalkStep {
-    std::string kind;  // goto look press hold wait quest code move shown hidden near scene
+    std::string kind;  // goto look press hold wait quest code move shown hidden near scene wheel
     std::string target;
     std::string scene;  // "scene": the active scene's name
     float within = 1.2f;
@@ -87,6 +87,9 @@ private:
     bool Goto(const WalkStep& s, float dt);
     bool Look(const eng::Vec3& point, float toleranceDeg);
     bool EnterCode();
+    // Over when the prize wheel's arrow (target) will be mid-way in a win segment once a hand
+    // launched now (seconds: its flight) gets to the button.
+    bool WheelLaunchTime(const WalkStep& s, float dt);
     void PressDown(eng::GameObject& button);
     void ReleasePressed();
     void SetJoystick(eng::Vec2 v);
@@ -114,6 +117,7 @@ private:
     float codeDelay_ = 0;
     float stuck_ = 0;
     eng::Vec3 lastPos_{};
+    float wheelLastZ_ = 1000.f;  // the arrow's angle a frame ago (1000: not seen yet)
 };
 
 // The bot's view of this game: chapter flow, win panel, player body, code display and keypad.

@@ -1,0 +1,25 @@
+#include "game/minigames/WheelQuest.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/minigames/WheelComputer.h"
+
+void WheelQuest::Describe(eng::TypeBuilder<WheelQuest>& t) {
+    t.Inherit<MiniGameQuest>().Field("computer", &WheelQuest::computer).Required();
+}
+
+void WheelQuest::Init(int questIndex, bool isCleared) {
+    MiniGameQuest::Init(questIndex, isCleared);
+    // The machine is set up a second time here; its wheel drops the first sweep for the new one.
+    SetUp_DefaultState();
+}
+
+void WheelQuest::SetUp_DefaultState() {
+    MiniGameQuest::SetUp_DefaultState();
+    if (computer) computer->SetUp_DefaultState(this, 0, false);
+}
+
+void WheelQuest::OnDoStep(int indexInQuest) {
+    if (indexInQuest == 0) OnComplete();
+}
+
+ENG_REGISTER_COMPONENT(WheelQuest)

@@ -1,0 +1,18 @@
+#pragma once
+// The prize wheel's quest: won when its machine has lit three lamps.
+#include "engine/core/Object.h"
+#include "engine/data/Json.h"
+#include "game/core/MiniGameQuest.h"
+
+class WheelComputer;
+
+class WheelQuest : public MiniGameQuest {
+public:
+    eng::Ref<WheelComputer> computer;
+
+    static void Describe(eng::TypeBuilder<WheelQuest>& t);
+
+    void Init(int questIndex, bool isCleared) override;
+    void SetUp_DefaultState() override;
+    void OnDoStep(int indexInQuest) override;
+};
