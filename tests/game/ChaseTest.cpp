@@ -175,6 +175,49 @@ TEST(Fuzzle, TransportToPlacesItAndTheAgentTogether) {
     EXPECT_GT(Flat(c.chaser->position(), {-6, 0, 0}), 0.5f) << "drives the transform again";
 }
 
+// An L-shaped corridor 3 m wide, up +z from the chaser's end, then along +x past a door to the
+// player standing at its far end. The door is shut as the chase begins and opens after a while.
+TEST(Fuzzle, DrivesRoundTheCornerAndThroughTheOpenedDoorWithoutGettingStuck) {
+    ChapterWorld cw;
+    cw.w.engine.BeginBatch();
+    Solid(cw, "Floor", {10, -0.5f, 10}, {30, 1, 30});
+    Solid(cw, "OuterA", {-1.75f, 1, 9.75f}, {0.5f, 2, 24});
+    Solid(cw, "InnerA", {1.75f, 1, 8.25f}, {0.5f, 2, 20.5f});
+    Solid(cw, "OuterB", {10, 1, 21.75f}, {24, 2, 0.5f});
+    Solid(cw, "InnerB", {11.75f, 1, 18.25f}, {20.5f, 2, 0.5f});
+    Solid(cw, "EndA", {0, 1, -2.25f}, {3, 2, 0.5f});
+    Solid(cw, "EndB", {22.25f, 1, 20}, {0.5f, 2, 3});
+    eng::GameObject* door = Solid(cw, "Door", {12, 1, 20}, {0.2f, 2, 3});
+    auto* obstacle = door->AddComponent<eng::NavMeshObstacle>();
+    obstacle->size = {0.2f, 2, 3};
+    Chaser chaser(cw, {0, 0, 0}, 3);
+    cw.w.engine.EndBatch();
+    const Vec3 goal{20, 0, 20};
+    cw.motor->SetPosition(goal);
+
+    double stuckFor = 0, longestStuck = 0;
+    bool reached = false;
+    Vec3 last = chaser.position();
+    for (double t = 0; t < 20 && !reached; t += cw.w.dt) {
+        if (t >= 2 && obstacle->enabled()) {
+            // Opened: the leaf swings out of the way.
+            obstacle->SetEnabled(false);
+            door->transform().SetPosition({12, 1, 24});
+        }
+        cw.w.Step();
+        const Vec3 now = chaser.position();
+        // A shut door is a fair wait; anywhere else, barely moving means caught on something.
+        const bool waitingAtDoor = obstacle->enabled();
+        stuckFor =
+            Flat(now, last) < 0.2f * 3.f * static_cast<float>(cw.w.dt) && !waitingAtDoor ? stuckFor + cw.w.dt : 0;
+        longestStuck = std::max(longestStuck, stuckFor);
+        last = now;
+        reached = Flat(now, goal) < 1.5f;
+    }
+    EXPECT_TRUE(reached) << "ended at " << last.x << ", " << last.z;
+    EXPECT_LT(longestStuck, 1.0);
+}
+
 // ---------------------------------------------------------------- the trap
 
 // A trap in quest `trapQuest` of three, the chapter on quest `current`.
