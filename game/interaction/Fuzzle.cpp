@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -12,6 +13,7 @@
 #include "game/core/IngamePanelManager.h"
 #include "game/core/RevivePanel.h"
 #include "game/interaction/Tags.h"
+#include "game/ui/SoundManager.h"
 
 void Fuzzle::Describe(eng::TypeBuilder<Fuzzle>& t) {
     t.Field("player", &Fuzzle::player)
@@ -22,7 +24,8 @@ void Fuzzle::Describe(eng::TypeBuilder<Fuzzle>& t) {
         .Field("lastQuestPos", &Fuzzle::lastQuestPos)
         .Required()
         .Field("collider", &Fuzzle::collider)
-        .Required();
+        .Required()
+        .Field("footstepInterval", &Fuzzle::footstepInterval);
 }
 
 void Fuzzle::Start() {
@@ -39,9 +42,25 @@ void Fuzzle::FixedUpdate() {
     if (agent && agent->isActiveAndEnabled() && player) agent->SetDestination(player->position());
     const bool touching = TouchesPlayer();
     // Asked again on a new touch while the panel is open: the panel decides what that means.
-    if (touching && !touching_)
+    if (touching && !touching_) {
+        if (SoundManager* sound = SoundManager::Instance.Get()) sound->Play_SFXAudio(AudioKey::Fuzzle_Growl);
         if (IngamePanelManager* panels = IngamePanelManager::Instance()) panels->ActiveRevivePanel(true);
+    }
     touching_ = touching;
+    Footsteps();
+}
+
+void Fuzzle::Footsteps() {
+    constexpr float kWalking = 0.5f;  // metres per second
+    const bool walking = agent && agent->isActiveAndEnabled() && glm::length(agent->velocity()) > kWalking;
+    if (footstepInterval <= 0.f || !walking) {
+        sinceStep_ = footstepInterval;  // the first step sounds as it sets off
+        return;
+    }
+    sinceStep_ += eng::Time::fixedDeltaTime();
+    if (sinceStep_ < footstepInterval) return;
+    sinceStep_ = 0.f;
+    if (SoundManager* sound = SoundManager::Instance.Get()) sound->Play_SFXAudio(AudioKey::Fuzzle_Foostep);
 }
 
 bool Fuzzle::TouchesPlayer() const {

@@ -25,6 +25,8 @@ public:
     eng::Ref<eng::NavMeshAgent> agent;
     eng::Ref<eng::Transform> lastQuestPos;  // where a revive puts it back
     eng::Ref<eng::Collider> collider;       // the catching body; a trap makes it a trigger
+    // A footstep every this many seconds while it walks (0: silent); a growl when it catches.
+    float footstepInterval = 0.f;
 
     static void Describe(eng::TypeBuilder<Fuzzle>& t);
 
@@ -43,5 +45,7 @@ public:
 private:
     bool TouchesPlayer() const;
     bool subscribed_ = false;
+    void Footsteps();
     bool touching_ = false;
+    float sinceStep_ = 0.f;
 };

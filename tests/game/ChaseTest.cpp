@@ -111,6 +111,26 @@ TEST(Fuzzle, CatchesAPlayerStandingStillOnceItHasCoveredTheDistance) {
     EXPECT_LT(Flat(c.chaser->position(), c.cw.PlayerPosition()), 1.5f);
 }
 
+TEST(Fuzzle, FootstepsWhileItWalksAndAGrowlAsItCatches) {
+    ChaseWorld c;
+    c.chaser->fuzzle->footstepInterval = 0.4f;
+    int steps = 0;
+    bool growled = false;
+    for (double t = 0; t < 8 && !c.Caught(); t += c.cw.w.dt) {
+        c.cw.w.Step();
+        for (const std::string& name : c.cw.Sounding()) {
+            steps += name == "Fuzzle_Foostep";
+            growled = growled || name == "Fuzzle_Growl";
+        }
+        c.cw.Silence();
+    }
+    ASSERT_TRUE(c.Caught());
+    EXPECT_TRUE(growled);
+    // About 4.6 s of walking at one step per 0.4 s.
+    EXPECT_GE(steps, 9);
+    EXPECT_LE(steps, 13);
+}
+
 TEST(Fuzzle, ADisabledAgentNeitherMovesNorRetargets) {
     ChaseWorld c;
     c.cw.w.Run(1.0);
