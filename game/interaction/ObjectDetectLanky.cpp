@@ -27,7 +27,12 @@ void ObjectDetectLanky::OnTriggerEnter(eng::Collider& other) {
         if (fuzzle->agent) fuzzle->agent->SetEnabled(false);
         if (fuzzle->collider) fuzzle->collider->isTrigger = true;
     }
-    if (eng::Rigidbody* body = monster.GetComponent<eng::Rigidbody>()) body->constraints = eng::kConstraintsNone;
+    if (eng::Rigidbody* body = monster.GetComponent<eng::Rigidbody>()) {
+        body->constraints = eng::kConstraintsNone;
+        // The agent carried the body until now; from here it falls and tumbles.
+        body->isKinematic = false;
+        body->useGravity = true;
+    }
     // An unbound trap only stops the monster: there is no quest to tell.
     if (_quest) OnInteract();
 }

@@ -254,6 +254,7 @@ struct TrapWorld : ChaseWorld {
         cw.StartChapter(0);
         cw.w.Step();
         for (int i = 0; i < current; ++i) cw.Advance();
+        cw.motor->SetPosition({0, 0, 8});  // the quest put the player at its start
     }
     bool Stopped() const { return !chaser->agent->enabled(); }
 };
@@ -274,8 +275,23 @@ TEST(ObjectDetectLanky, TheCurrentQuestsTrapStopsTheChaserAndReportsItsStep) {
     EXPECT_TRUE(t.Stopped());
     EXPECT_TRUE(t.chaser->body->isTrigger);
     EXPECT_EQ(t.chaser->rigidbody->constraints, eng::kConstraintsNone);
+    EXPECT_FALSE(t.chaser->rigidbody->isKinematic);
     EXPECT_EQ(t.quest->steps, std::vector<int>{0});
     EXPECT_FALSE(t.trap->gameObject().activeSelf());
+}
+
+TEST(ObjectDetectLanky, AChaserRunningIntoTheTrapIsStoppedShortOfThePlayer) {
+    TrapWorld t(0, 0);
+    t.trap->transform().SetPosition({0, 1, 0});
+    t.trap->GetComponent<eng::BoxCollider>()->size = {6, 2, 1};
+    for (double s = 0; s < 6 && !t.Stopped(); s += t.cw.w.dt) t.cw.w.Step();
+    ASSERT_TRUE(t.Stopped());
+    EXPECT_NEAR(t.chaser->position().z, 0.f, 1.5f) << "stopped at the trap";
+    EXPECT_EQ(t.quest->steps, std::vector<int>{0});
+    t.cw.w.Run(4.0);
+    EXPECT_FALSE(t.Caught());
+    // A trigger now, the body drops through the floor.
+    EXPECT_LT(t.chaser->position().y, -0.5f);
 }
 
 // A trap of a quest the chapter is not on lets the chaser run on, so that its own quest still
