@@ -72,7 +72,7 @@ bool Fuzzle::TouchesPlayer() const {
     const eng::Vec3 centre = t.TransformPoint(collider->center);
     if (const auto* capsule = dynamic_cast<const eng::CapsuleCollider*>(collider.Get())) {
         eng::Vec3 axis{0, 0, 0};
-        axis[capsule->direction] = 1;
+        axis[std::clamp(capsule->direction, 0, 2)] = 1;
         const eng::Vec3 half = t.rotation() * axis * std::max(0.f, capsule->height * 0.5f - capsule->radius);
         hits = eng::Physics::OverlapCapsule(centre - half, centre + half, capsule->radius + kSkin);
     } else {
@@ -102,7 +102,5 @@ void Fuzzle::Reset() {
     agent->Warp(lastQuestPos->position());
     agent->updatePosition = true;
 }
-
-bool Fuzzle::IsHarmless() const { return collider && collider->isTrigger; }
 
 ENG_REGISTER_COMPONENT(Fuzzle)

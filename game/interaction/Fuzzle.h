@@ -35,17 +35,14 @@ public:
     // Back to lastQuestPos (a revive).
     void Reset();
 
-    // Trapped: the agent stops for good and the body no longer catches.
-    bool IsHarmless() const;
-
     void Start() override;  // the first enabled run: from now on every revive resets it
     void OnDestroy() override;
     void FixedUpdate() override;
 
 private:
     bool TouchesPlayer() const;
-    bool subscribed_ = false;
     void Footsteps();
+    bool subscribed_ = false;
     bool touching_ = false;
     float sinceStep_ = 0.f;
 };
