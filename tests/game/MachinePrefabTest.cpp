@@ -24,6 +24,8 @@
 #include "game/interaction/MachineSwitch.h"
 #include "game/interaction/PaintBucket.h"
 #include "game/interaction/ProductButton.h"
+#include "game/minigames/RPSButton.h"
+#include "game/minigames/RPSComputer.h"
 
 namespace {
 
@@ -114,6 +116,18 @@ const PrefabCase kPrefabs[] = {
     {"Battery", "Props/Battery", true, ExpectPickup<Battery>},
     {"Bear", "Props/Bear", true, ExpectPickup<Bear>},
     {"MachineSwitch", "Props/MachineSwitch", true, ExpectPickup<MachineSwitch>},
+    {"RockPaperScissors", "MiniGames/RockPaperScissors", true,
+     [](eng::GameObject& root) {
+         auto* m = root.GetComponent<RPSComputer>();
+         ASSERT_NE(m, nullptr);
+         int hand = 0;
+         for (RPSButton* b : {m->buttonRock.Get(), m->buttonPaper.Get(), m->buttonScissor.Get()}) {
+             ASSERT_NE(b, nullptr);
+             EXPECT_EQ(b->_index, ++hand);
+             EXPECT_NEAR(b->transform().localPosition().y, RPSButton::kUpHeight, 1e-5f);
+             EXPECT_TRUE(HasTriggerOnRoot(b->gameObject())) << "a launched hand must set it off";
+         }
+     }},
     {"LooseCrate", "Props/LooseCrate", true,
      [](eng::GameObject& root) {
          auto* body = root.GetComponent<eng::Rigidbody>();

@@ -1,0 +1,17 @@
+#pragma once
+// The rock-paper-scissors quest: won when its machine reports the third counted win.
+#include "engine/core/Object.h"
+#include "engine/data/Json.h"
+#include "game/core/MiniGameQuest.h"
+
+class RPSComputer;
+
+class RPSQuest : public MiniGameQuest {
+public:
+    eng::Ref<RPSComputer> computer;  // required
+
+    static void Describe(eng::TypeBuilder<RPSQuest>& t);
+
+    void SetUp_DefaultState() override;
+    void OnDoStep(int indexInQuest) override;
+};
