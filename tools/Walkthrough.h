@@ -16,7 +16,8 @@
 //       { "do": "shown", "target": "IngameCanvas/RevivePanel", "timeout": 10 },
 //       { "do": "hidden", "target": "IngameCanvas/RevivePanel" },
 //       { "do": "near",  "target": "Quest3/Edge", "within": 1.6 },
-//       { "do": "scene", "scene": "Home" } ] }
+//       { "do": "scene", "scene": "Home" },
+//       { "do": "whack", "target": "HoleQuest/HoleGame", "hand": "Controls/BlueHandButton", "reached": 1 } ] }
 //
 // A walkthrough plays to the win panel; one with "goal": "steps" ends when its last step is
 // over (a run that dies on purpose and checks what follows).
@@ -24,8 +25,10 @@
 // Steering follows the nav mesh; aiming measures how far one dragged pixel turns the camera
 // and closes the angle from there; the door code is read off the code display's colours and
 // matched to the keypad's button colours, as a player would.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -41,7 +44,9 @@ namespace tools {
 
 struct WalkStep {
     std::string kind;  // goto look press hold wait quest code move shown hidden near scene wheel
+    std::string kind;  // goto look press hold wait quest code move shown hidden near scene whack
     std::string target;
+    std::string hand;   // "whack": the hand button to fire
     std::string scene;  // "scene": the active scene's name
     float within = 1.2f;
     float seconds = 0;
@@ -90,6 +95,9 @@ private:
     // Over when the prize wheel's arrow (target) will be mid-way in a win segment once a hand
     // launched now (seconds: its flight) gets to the button.
     bool WheelLaunchTime(const WalkStep& s, float dt);
+    // Fires the hand at whichever of the target's "Fuzzle" children has moved furthest from
+    // where the step first saw it, until the chapter reaches the step's quest.
+    bool Whack(const WalkStep& s, float dt);
     void PressDown(eng::GameObject& button);
     void ReleasePressed();
     void SetJoystick(eng::Vec2 v);
@@ -118,6 +126,10 @@ private:
     float stuck_ = 0;
     eng::Vec3 lastPos_{};
     float wheelLastZ_ = 1000.f;  // the arrow's angle a frame ago (1000: not seen yet)
+    // whacking: the monsters as first seen, and the time until the hand is back
+    std::vector<std::pair<eng::Transform*, eng::Vec3>> whackHomes_;
+    size_t whackStep_ = SIZE_MAX;
+    float whackWait_ = 0;
 };
 
 // The bot's view of this game: chapter flow, win panel, player body, code display and keypad.
