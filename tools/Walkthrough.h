@@ -43,8 +43,7 @@ class Transform;
 namespace tools {
 
 struct WalkStep {
-    std::string kind;  // goto look press hold wait quest code move shown hidden near scene wheel
-    std::string kind;  // goto look press hold wait quest code move shown hidden near scene whack
+    std::string kind;  // goto look press hold wait quest code move shown hidden near scene wheel whack
     std::string target;
     std::string hand;   // "whack": the hand button to fire
     std::string scene;  // "scene": the active scene's name
