@@ -65,13 +65,13 @@ std::string ParseWalkScript(const eng::Json& doc, const std::string& label, Walk
             s.scene = j.value("scene", std::string());
             if (auto js = j.find("joystick"); js != j.end())
                 s.joystick = {js->at(0).get<float>(), js->at(1).get<float>()};
-            static const char* kinds[] = {"goto", "look", "press", "hold",   "wait", "quest",
-                                          "code", "move", "shown", "hidden", "near", "scene"};
+            static const char* kinds[] = {"goto", "look",  "press",  "hold", "wait",  "quest", "code",
+                                          "move", "shown", "hidden", "near", "scene", "colors"};
             if (std::find_if(std::begin(kinds), std::end(kinds), [&](const char* k) { return s.kind == k; }) ==
                 std::end(kinds))
                 return label + ": step " + std::to_string(i + 1) + ": unknown action '" + s.kind + "'";
             if ((s.kind == "goto" || s.kind == "look" || s.kind == "press" || s.kind == "hold" || s.kind == "shown" ||
-                 s.kind == "hidden" || s.kind == "near") &&
+                 s.kind == "hidden" || s.kind == "near" || s.kind == "colors") &&
                 s.target.empty())
                 return label + ": step " + std::to_string(i + 1) + ": '" + s.kind + "' needs a target";
             if (s.kind == "scene" && s.scene.empty())
@@ -330,6 +330,7 @@ bool WalkthroughBot::Run(float dt) {
         return t && body && glm::length(t->transform().position() - body->position()) <= s.within;
     }
     if (s.kind == "scene") return eng::SceneManager::GetActiveScene().name() == s.scene;
+    if (s.kind == "colors") return PlayColors(s, dt);
     if (s.kind == "move") {
         SetJoystick(s.joystick);
         holdLeft_ -= dt;

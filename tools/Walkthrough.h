@@ -16,6 +16,7 @@
 //       { "do": "shown", "target": "IngameCanvas/RevivePanel", "timeout": 10 },
 //       { "do": "hidden", "target": "IngameCanvas/RevivePanel" },
 //       { "do": "near",  "target": "Quest3/Edge", "within": 1.6 },
+//       { "do": "colors", "target": "ColorQuest/ColorGame", "reached": 1, "timeout": 90 },
 //       { "do": "scene", "scene": "Home" } ] }
 //
 // A walkthrough plays to the win panel; one with "goal": "steps" ends when its last step is
@@ -40,7 +41,7 @@ class Transform;
 namespace tools {
 
 struct WalkStep {
-    std::string kind;  // goto look press hold wait quest code move shown hidden near scene
+    std::string kind;  // goto look press hold wait quest code move shown hidden near scene colors
     std::string target;
     std::string scene;  // "scene": the active scene's name
     float within = 1.2f;
@@ -87,6 +88,8 @@ private:
     bool Goto(const WalkStep& s, float dt);
     bool Look(const eng::Vec3& point, float toleranceDeg);
     bool EnterCode();
+    // Watches the colour machine's screen and hits the matching pads, level after level.
+    bool PlayColors(const WalkStep& s, float dt);
     void PressDown(eng::GameObject& button);
     void ReleasePressed();
     void SetJoystick(eng::Vec2 v);
@@ -114,6 +117,17 @@ private:
     float codeDelay_ = 0;
     float stuck_ = 0;
     eng::Vec3 lastPos_{};
+    struct ColorWatch {
+        size_t step = static_cast<size_t>(-1);
+        std::vector<eng::Color> seen;     // colours of the level being shown
+        std::vector<eng::Color> toPress;  // colours read off, not yet hit
+        eng::Color last{};
+        float cooldown = 0;
+        bool blueNext = true;
+        eng::Transform* aimed = nullptr;  // the pad last shot at, until it is seen to move
+        eng::Vec3 aimedRest{};
+        float aimedFor = 0;
+    } colors_;
 };
 
 // The bot's view of this game: chapter flow, win panel, player body, code display and keypad.

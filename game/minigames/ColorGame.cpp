@@ -135,6 +135,7 @@ void ColorGame::OnPressColorPad(int id) {
     if (_state || gState != ColorGameState::Playing || answer.empty()) return;
     if (id != answer.front()) {
         // The queue stays as it was: the death panel takes over, and walking in again restarts.
+        eng::Log::Infof("ColorGame '{}': pad {} pressed, {} was due", name(), id, answer.front());
         SetCaption("WRONG!");
         PlayEffect(AudioKey::Lose);
         if (IngamePanelManager* panels = IngamePanelManager::Instance()) panels->ActiveDiePanel(true);
