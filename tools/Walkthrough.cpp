@@ -66,13 +66,13 @@ std::string ParseWalkScript(const eng::Json& doc, const std::string& label, Walk
             s.hand = j.value("hand", std::string("Controls/BlueHandButton"));
             if (auto js = j.find("joystick"); js != j.end())
                 s.joystick = {js->at(0).get<float>(), js->at(1).get<float>()};
-            static const char* kinds[] = {"goto", "look",  "press",  "hold", "wait",  "quest", "code",
-                                          "move", "shown", "hidden", "near", "scene", "wheel", "whack"};
+            static const char* kinds[] = {"goto",  "look",   "press", "hold",  "wait",  "quest", "code",  "move",
+                                          "shown", "hidden", "near",  "scene", "wheel", "whack", "colors"};
             if (std::find_if(std::begin(kinds), std::end(kinds), [&](const char* k) { return s.kind == k; }) ==
                 std::end(kinds))
                 return label + ": step " + std::to_string(i + 1) + ": unknown action '" + s.kind + "'";
             if ((s.kind == "goto" || s.kind == "look" || s.kind == "press" || s.kind == "hold" || s.kind == "shown" ||
-                 s.kind == "hidden" || s.kind == "near" || s.kind == "whack") &&
+                 s.kind == "hidden" || s.kind == "near" || s.kind == "whack" || s.kind == "colors") &&
                 s.target.empty())
                 return label + ": step " + std::to_string(i + 1) + ": '" + s.kind + "' needs a target";
             if (s.kind == "scene" && s.scene.empty())
@@ -299,6 +299,9 @@ void WalkthroughBot::Input() {
 
 bool WalkthroughBot::Run(float dt) {
     const WalkStep& s = script_.steps[step_];
+    // Any step with "reached": N is over once the chapter has reached quest N: the tries of a
+    // game of chance stop when it is won.
+    if (s.quest > 0 && s.kind != "quest" && game_.currentQuest && game_.currentQuest() >= s.quest) return true;
     if (s.kind == "goto") return Goto(s, dt);
     if (s.kind == "look") {
         eng::GameObject* t = FindNamed(s.target);
@@ -333,6 +336,7 @@ bool WalkthroughBot::Run(float dt) {
     }
     if (s.kind == "scene") return eng::SceneManager::GetActiveScene().name() == s.scene;
     if (s.kind == "whack") return Whack(s, dt);
+    if (s.kind == "colors") return PlayColors(s, dt);
     if (s.kind == "move") {
         SetJoystick(s.joystick);
         holdLeft_ -= dt;

@@ -16,11 +16,13 @@
 //       { "do": "shown", "target": "IngameCanvas/RevivePanel", "timeout": 10 },
 //       { "do": "hidden", "target": "IngameCanvas/RevivePanel" },
 //       { "do": "near",  "target": "Quest3/Edge", "within": 1.6 },
-//       { "do": "scene", "scene": "Home" },
-//       { "do": "whack", "target": "HoleQuest/HoleGame", "hand": "Controls/BlueHandButton", "reached": 1 } ] }
+//       { "do": "colors", "target": "ColorQuest/ColorGame", "reached": 1, "timeout": 90 },
+//       { "do": "whack", "target": "HoleQuest/HoleGame", "hand": "Controls/BlueHandButton", "reached": 1 },
+//       { "do": "scene", "scene": "Home" } ] }
 //
 // A walkthrough plays to the win panel; one with "goal": "steps" ends when its last step is
-// over (a run that dies on purpose and checks what follows).
+// over (a run that dies on purpose and checks what follows). Any step with "reached": N is over
+// once the chapter has reached quest N (the remaining tries at a game of chance are skipped).
 //
 // Steering follows the nav mesh; aiming measures how far one dragged pixel turns the camera
 // and closes the angle from there; the door code is read off the code display's colours and
@@ -43,7 +45,7 @@ class Transform;
 namespace tools {
 
 struct WalkStep {
-    std::string kind;  // goto look press hold wait quest code move shown hidden near scene wheel whack
+    std::string kind;  // goto look press hold wait quest code move shown hidden near scene wheel whack colors
     std::string target;
     std::string hand;   // "whack": the hand button to fire
     std::string scene;  // "scene": the active scene's name
@@ -97,6 +99,8 @@ private:
     // Fires the hand at whichever of the target's "Fuzzle" children has moved furthest from
     // where the step first saw it, until the chapter reaches the step's quest.
     bool Whack(const WalkStep& s, float dt);
+    // Watches the colour machine's screen and hits the matching pads, level after level.
+    bool PlayColors(const WalkStep& s, float dt);
     void PressDown(eng::GameObject& button);
     void ReleasePressed();
     void SetJoystick(eng::Vec2 v);
@@ -129,6 +133,17 @@ private:
     std::vector<std::pair<eng::Transform*, eng::Vec3>> whackHomes_;
     size_t whackStep_ = SIZE_MAX;
     float whackWait_ = 0;
+    struct ColorWatch {
+        size_t step = static_cast<size_t>(-1);
+        std::vector<eng::Color> seen;     // colours of the level being shown
+        std::vector<eng::Color> toPress;  // colours read off, not yet hit
+        eng::Color last{};
+        float cooldown = 0;
+        bool blueNext = true;
+        eng::Transform* aimed = nullptr;  // the pad last shot at, until it is seen to move
+        eng::Vec3 aimedRest{};
+        float aimedFor = 0;
+    } colors_;
 };
 
 // The bot's view of this game: chapter flow, win panel, player body, code display and keypad.

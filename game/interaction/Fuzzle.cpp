@@ -43,7 +43,8 @@ void Fuzzle::FixedUpdate() {
     const bool touching = TouchesPlayer();
     // Asked again on a new touch while the panel is open: the panel decides what that means.
     if (touching && !touching_) {
-        if (SoundManager* sound = SoundManager::Instance.Get()) sound->Play_SFXAudioAt(AudioKey::Fuzzle_Growl, transform());
+        if (SoundManager* sound = SoundManager::Instance.Get())
+            sound->Play_SFXAudioAt(AudioKey::Fuzzle_Growl, transform());
         if (IngamePanelManager* panels = IngamePanelManager::Instance()) panels->ActiveRevivePanel(true);
     }
     touching_ = touching;
@@ -60,7 +61,8 @@ void Fuzzle::Footsteps() {
     sinceStep_ += eng::Time::fixedDeltaTime();
     if (sinceStep_ < footstepInterval) return;
     sinceStep_ = 0.f;
-    if (SoundManager* sound = SoundManager::Instance.Get()) sound->Play_SFXAudioAt(AudioKey::Fuzzle_Foostep, transform());
+    if (SoundManager* sound = SoundManager::Instance.Get())
+        sound->Play_SFXAudioAt(AudioKey::Fuzzle_Foostep, transform());
 }
 
 bool Fuzzle::TouchesPlayer() const {

@@ -17,8 +17,6 @@ void FuzzleGameQuest::SetUp_DefaultState() {
     if (computer) computer->SetUp_DefaultState(this, 0, IsCleared());
 }
 
-void FuzzleGameQuest::OnDoStep(int indexInQuest) {
-    if (indexInQuest == 0) OnComplete();
-}
+bool FuzzleGameQuest::MachineWon() const { return computer && computer->GetState(); }
 
 ENG_REGISTER_COMPONENT(FuzzleGameQuest)

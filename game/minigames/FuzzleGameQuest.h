@@ -14,5 +14,8 @@ public:
 
     void Init(int questIndex, bool isCleared) override;
     void SetUp_DefaultState() override;
-    void OnDoStep(int indexInQuest) override;
+
+protected:
+    // Step 0 counts only once the machine has been won: a code-locked exit reports step 0 too.
+    bool MachineWon() const override;
 };

@@ -12,8 +12,6 @@ void RPSQuest::SetUp_DefaultState() {
     if (computer) computer->SetUp_DefaultState(this, 0, IsCleared());
 }
 
-void RPSQuest::OnDoStep(int indexInQuest) {
-    if (indexInQuest == 0) OnComplete();
-}
+bool RPSQuest::MachineWon() const { return computer && computer->GetState(); }
 
 ENG_REGISTER_COMPONENT(RPSQuest)

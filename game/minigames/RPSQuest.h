@@ -13,5 +13,8 @@ public:
     static void Describe(eng::TypeBuilder<RPSQuest>& t);
 
     void SetUp_DefaultState() override;
-    void OnDoStep(int indexInQuest) override;
+
+protected:
+    // Step 0 counts only once the machine has been won: a code-locked exit reports step 0 too.
+    bool MachineWon() const override;
 };

@@ -18,8 +18,6 @@ void WheelQuest::SetUp_DefaultState() {
     if (computer) computer->SetUp_DefaultState(this, 0, false);
 }
 
-void WheelQuest::OnDoStep(int indexInQuest) {
-    if (indexInQuest == 0) OnComplete();
-}
+bool WheelQuest::MachineWon() const { return computer && computer->GetState(); }
 
 ENG_REGISTER_COMPONENT(WheelQuest)
