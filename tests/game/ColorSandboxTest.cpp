@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/data/SceneFile.h"
+#include "game/core/GameManager.h"
+#include "game/core/MiniGameQuest.h"
 #include "game/minigames/ColorGame.h"
 #include "game/minigames/ColorPad.h"
 
@@ -18,7 +20,7 @@ eng::GameObject* Find(const std::string& root, const std::string& path) {
     return t ? &t->gameObject() : nullptr;
 }
 
-TEST(ColorSandbox, AWrongPadShowsTheDiePanelWithTheScareOverlay) {
+TEST(ColorSandbox, AWrongPadShowsTheDiePanelAndTheScareThenTheRevivePanel) {
     gametest::SavedDataScope s;
     s.w.engine.buildList = {"MiniGames"};
     eng::SceneFile::InstallSceneResolver();
@@ -43,6 +45,37 @@ TEST(ColorSandbox, AWrongPadShowsTheDiePanelWithTheScareOverlay) {
     EXPECT_TRUE(die->activeSelf());
     EXPECT_TRUE(scare->activeSelf());
     EXPECT_EQ(game->Caption(), "WRONG!");
+    // The scare plays out on real time and hands over to the revive panel.
+    eng::GameObject* revive = Find("IngameCanvas", "RevivePanel");
+    ASSERT_TRUE(revive);
+    for (int i = 0; i < 600 && !revive->activeSelf(); ++i) s.w.Step(1);
+    EXPECT_TRUE(revive->activeSelf());
+    EXPECT_FALSE(die->activeSelf());
+}
+
+// A mini-game quest counts step 0 only from its won machine: the exit door reports step 0 too,
+// and walking into a code-locked one used to win the game unplayed. In the shipped sandbox, a
+// step 0 reported to each quest while its machine is unplayed completes nothing.
+TEST(MiniGamesSandbox, AStepBeforeTheMachineIsWonCompletesNoQuest) {
+    gametest::SavedDataScope s;
+    s.w.engine.buildList = {"MiniGames"};
+    eng::SceneFile::InstallSceneResolver();
+    ASSERT_TRUE(s.w.engine.LoadSceneNow("MiniGames"));
+    s.w.Step(2);
+    ASSERT_TRUE(GameManager::Instance);
+    for (const char* path : {"ColorQuest", "QuestRps", "WheelGame/WheelQuest", "HoleQuest"}) {
+        SCOPED_TRACE(path);
+        const std::string p = path;
+        const size_t slash = p.find('/');
+        eng::GameObject* go =
+            slash == std::string::npos ? eng::Engine::Get().Find(p) : Find(p.substr(0, slash), p.substr(slash + 1));
+        ASSERT_TRUE(go);
+        auto* quest = go->GetComponent<MiniGameQuest>();
+        ASSERT_TRUE(quest);
+        quest->OnDoStep(0);
+        s.w.Step(1);
+        EXPECT_EQ(GameManager::Instance->CurrentQuest(), 0);
+    }
 }
 
 }  // namespace
