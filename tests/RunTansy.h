@@ -49,4 +49,23 @@ struct TempDataDir {
     std::string arg() const { return "--data-dir " + quoted(); }
 };
 
+// The saved player record of a first run of chapter 1 that has reached `quest`.
+inline std::string SaveAtQuest(int quest) {
+    std::string save = R"({"currentChapter":0,"currentQuest":)";
+    save += std::to_string(quest);
+    save += R"(,"isRatedGame":false,"playTimes":0,"stageData":[{"stage":0,"isUnlock":true,"isCleared":false},)";
+    save += R"({"stage":1,"isUnlock":false,"isCleared":false},{"stage":2,"isUnlock":false,"isCleared":false},)";
+    save += R"({"stage":3,"isUnlock":false,"isCleared":false}],"itemCollected":[]})";
+    return save;
+}
+
+// Writes `record` as the saved player record of the data folder, through `tansy prefs`.
+inline TansyRun StoreSave(const TempDataDir& d, const std::string& record) {
+    std::string args = "prefs set PlayerData '";
+    args += record;
+    args += "' ";
+    args += d.arg();
+    return RunTansy(args);
+}
+
 }  // namespace test

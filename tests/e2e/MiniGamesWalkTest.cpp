@@ -27,16 +27,7 @@ TEST_P(MiniGamesWalk, TheBotWinsEveryMachineFromTheSavedOne) {
     const int first = GetParam();
     test::TempDataDir d("minigames");
     if (first > 0) {
-        std::string save = R"({"currentChapter":0,"currentQuest":)";
-        save += std::to_string(first);
-        save += R"(,"isRatedGame":false,"playTimes":0,"stageData":[{"stage":0,"isUnlock":true,"isCleared":false},)";
-        save += R"({"stage":1,"isUnlock":false,"isCleared":false},{"stage":2,"isUnlock":false,"isCleared":false},)";
-        save += R"({"stage":3,"isUnlock":false,"isCleared":false}],"itemCollected":[]})";
-        std::string args = "prefs set PlayerData '";
-        args += save;
-        args += "' ";
-        args += d.arg();
-        const test::TansyRun set = test::RunTansy(args);
+        const test::TansyRun set = test::StoreSave(d, test::SaveAtQuest(first));
         ASSERT_EQ(set.code, 0) << set.out;
     }
     const test::TansyRun r = test::RunTansy("walk MiniGames --ads none " + d.arg());

@@ -11,11 +11,8 @@
 
 namespace {
 
-const char* const kPitQuestSave =
-    R"({"currentChapter":0,"currentQuest":3,"isRatedGame":false,"playTimes":0,"stageData":[)"
-    R"({"stage":0,"isUnlock":true,"isCleared":false},{"stage":1,"isUnlock":false,"isCleared":false},)"
-    R"({"stage":2,"isUnlock":false,"isCleared":false},{"stage":3,"isUnlock":false,"isCleared":false}],)"
-    R"("itemCollected":[]})";
+// The save of a first run resumed at the pit quest.
+const std::string kPitQuestSave = test::SaveAtQuest(3);
 
 // Waits for the ads to load, walks forward off the ledge, then sideways off the pit floor.
 const char* const kFall = R"(
@@ -65,19 +62,14 @@ class ReviveWalk : public ::testing::TestWithParam<DeathCase> {};
 TEST_P(ReviveWalk, TheFallEndsAtTheRevivePanelAndTheChoiceDecidesTheRest) {
     const DeathCase& c = GetParam();
     test::TempDataDir d("revive");
-    // Built by appending: GCC 12 misreads a chain of + on std::string as out of bounds.
-    std::string args = "prefs set PlayerData '";
-    args += kPitQuestSave;
-    args += "' ";
-    args += d.arg();
-    const test::TansyRun set = test::RunTansy(args);
+    const test::TansyRun set = test::StoreSave(d, kPitQuestSave);
     ASSERT_EQ(set.code, 0) << set.out;
     const std::string script = (d.path / "death.walk.json").string();
     std::ofstream(script) << R"({ "controls": { "joystick": "Controls/Joystick", "dragArea": "Controls/DragArea" },
         "goal": "steps", "steps": [)"
                           << kFall << c.after << "] }";
 
-    args = "walk '_Game/Scenes/Chapter 1' --script '";
+    std::string args = "walk '_Game/Scenes/Chapter 1' --script '";
     args += script;
     args += "' --ads ";
     args += c.ads;

@@ -71,16 +71,7 @@ class WalkthroughFromASave : public ::testing::TestWithParam<int> {};
 TEST_P(WalkthroughFromASave, ChapterOneResumedAtTheQuestIsWon) {
     const int quest = GetParam();
     DataDir d;
-    std::string save = R"({"currentChapter":0,"currentQuest":)";
-    save += std::to_string(quest);
-    save += R"(,"isRatedGame":false,"playTimes":0,"stageData":[{"stage":0,"isUnlock":true,"isCleared":false},)";
-    save += R"({"stage":1,"isUnlock":false,"isCleared":false},{"stage":2,"isUnlock":false,"isCleared":false},)";
-    save += R"({"stage":3,"isUnlock":false,"isCleared":false}],"itemCollected":[]})";
-    std::string args = "prefs set PlayerData '";
-    args += save;
-    args += "' ";
-    args += d.arg();
-    const test::TansyRun set = RunTansy(args);
+    const test::TansyRun set = test::StoreSave(d, test::SaveAtQuest(quest));
     ASSERT_EQ(set.code, 0) << set.out;
 
     const test::TansyRun r = RunTansy(kWalk + d.arg());
