@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -48,6 +50,15 @@ struct TempDataDir {
     std::string quoted() const { return "'" + path.string() + "'"; }
     std::string arg() const { return "--data-dir " + quoted(); }
 };
+
+// The quests a walk printed as completed ("Quest N completed"), in order.
+inline std::vector<int> CompletedQuests(const std::string& out) {
+    std::vector<int> done;
+    const std::regex line("Quest (\\d+) completed");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
+        done.push_back(std::stoi((*it)[1]));
+    return done;
+}
 
 // The saved player record of a first run of chapter 1 that has reached `quest`.
 inline std::string SaveAtQuest(int quest) {

@@ -53,23 +53,23 @@ int WheelComputer::SegmentAt(const eng::Vec3& euler, const std::vector<float>& w
     return -1;
 }
 
-WheelComputer::Result WheelComputer::CheckPos(const eng::Vec3& euler) const {
+MiniGameResult WheelComputer::CheckPos(const eng::Vec3& euler) const {
     const int segment = SegmentAt(euler, resultValue);
-    if (segment < 0) return Result::Draw;
-    return segment % 2 == 0 ? Result::Lose : Result::Win;
+    if (segment < 0) return MiniGameResult::Draw;
+    return segment % 2 == 0 ? MiniGameResult::Lose : MiniGameResult::Win;
 }
 
 eng::Routine WheelComputer::PlayWheelGame() {
     isLoadingResult = true;
-    const Result result = CheckPos(wheel ? wheel->StopWheel() : eng::Vec3{});
-    if (result == Result::Lose) {
+    const MiniGameResult result = CheckPos(wheel ? wheel->StopWheel() : eng::Vec3{});
+    if (result == MiniGameResult::Lose) {
         if (SoundManager::Instance) SoundManager::Instance->Play_SFXAudio(AudioKey::Lose);
         co_await eng::Seconds{0.5f};
         if (auto* ads = Orbis::Ads::AdsManager::Instance())
             ads->ShowInterstitialAd(nullptr, nullptr,
                                     GameManager::Instance ? GameManager::Instance->GetCurrentLevel() : 0,
                                     Orbis::LevelDifficulty::Normal, Constant::AdsTracking_LoseQuest);
-    } else if (result == Result::Win) {
+    } else if (result == MiniGameResult::Win) {
         co_await eng::Seconds{2.f};
         // A win before the chapter reaches this quest counts nothing.
         if (QuestActive()) {

@@ -11,14 +11,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/interaction/QuestBoundObject.h"
+#include "game/minigames/MiniGameResult.h"
 
 class Wheel;
 class WheelButton;
 
 class WheelComputer : public QuestBoundObject {
 public:
-    enum class Result { Win = 0, Lose = 1, Draw = 2 };
-
     eng::Ref<WheelButton> wheelButton;
     eng::Ref<Wheel> wheel;
     float speed = 1.f;                                    // seconds per sweep
@@ -43,7 +42,7 @@ public:
     // z = -90 (0 %) to z = +90 (100 %); below the dial counts as the first segment, -1 past
     // the last one.
     static int SegmentAt(const eng::Vec3& euler, const std::vector<float>& widths);
-    Result CheckPos(const eng::Vec3& euler) const;
+    MiniGameResult CheckPos(const eng::Vec3& euler) const;
 
 protected:
     void OnRestored(bool done) override;

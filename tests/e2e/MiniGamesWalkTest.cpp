@@ -13,13 +13,7 @@
 
 namespace {
 
-std::vector<int> CompletedQuests(const std::string& out) {
-    std::vector<int> done;
-    const std::regex line("Quest (\\d+) completed");
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
-        done.push_back(std::stoi((*it)[1]));
-    return done;
-}
+using test::CompletedQuests;
 
 class MiniGamesWalk : public ::testing::TestWithParam<int> {};
 

@@ -15,6 +15,8 @@
 // shipped binary does, and the saved progress is read back through `tansy prefs`.
 namespace {
 
+using test::CompletedQuests;
+
 using test::RunTansy;
 
 struct DataDir : test::TempDataDir {
@@ -22,15 +24,6 @@ struct DataDir : test::TempDataDir {
 };
 
 const char* const kWalk = "walk '_Game/Scenes/Chapter 1' ";
-
-// The quests the bot saw complete, in the order it printed them.
-std::vector<int> CompletedQuests(const std::string& out) {
-    std::vector<int> done;
-    const std::regex line("Quest (\\d+) completed");
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
-        done.push_back(std::stoi((*it)[1]));
-    return done;
-}
 
 nlohmann::json SavedPlayer(const DataDir& d) {
     const test::TansyRun r = RunTansy("prefs get PlayerData " + d.arg());

@@ -20,12 +20,20 @@ eng::GameObject* Find(const std::string& root, const std::string& path) {
     return t ? &t->gameObject() : nullptr;
 }
 
+// The shipped sandbox scene, loaded as the game loads it, two frames in.
+struct SandboxWorld : gametest::SavedDataScope {
+    bool loaded = false;
+    SandboxWorld() {
+        w.engine.buildList = {"MiniGames"};
+        eng::SceneFile::InstallSceneResolver();
+        loaded = w.engine.LoadSceneNow("MiniGames");
+        w.Step(2);
+    }
+};
+
 TEST(ColorSandbox, AWrongPadShowsTheDiePanelAndTheScareThenTheRevivePanel) {
-    gametest::SavedDataScope s;
-    s.w.engine.buildList = {"MiniGames"};
-    eng::SceneFile::InstallSceneResolver();
-    ASSERT_TRUE(s.w.engine.LoadSceneNow("MiniGames"));
-    s.w.Step(2);
+    SandboxWorld s;
+    ASSERT_TRUE(s.loaded);
     eng::GameObject* machineGo = Find("ColorQuest", "ColorGame");
     ASSERT_TRUE(machineGo);
     auto* game = machineGo->GetComponent<ColorGame>();
@@ -57,11 +65,8 @@ TEST(ColorSandbox, AWrongPadShowsTheDiePanelAndTheScareThenTheRevivePanel) {
 // and walking into a code-locked one used to win the game unplayed. In the shipped sandbox, a
 // step 0 reported to each quest while its machine is unplayed completes nothing.
 TEST(MiniGamesSandbox, AStepBeforeTheMachineIsWonCompletesNoQuest) {
-    gametest::SavedDataScope s;
-    s.w.engine.buildList = {"MiniGames"};
-    eng::SceneFile::InstallSceneResolver();
-    ASSERT_TRUE(s.w.engine.LoadSceneNow("MiniGames"));
-    s.w.Step(2);
+    SandboxWorld s;
+    ASSERT_TRUE(s.loaded);
     ASSERT_TRUE(GameManager::Instance);
     for (const char* path : {"ColorQuest", "QuestRps", "WheelGame/WheelQuest", "HoleQuest"}) {
         SCOPED_TRACE(path);

@@ -52,11 +52,11 @@ TEST(WheelComputer, SegmentAtEachBoundary) {
         EXPECT_EQ(WheelComputer::SegmentAt(Arrow(c.z), widths), c.segment) << c.z;
 
     WheelComputer machine;
-    EXPECT_EQ(machine.CheckPos(Arrow(-60.f)), WheelComputer::Result::Win);
-    EXPECT_EQ(machine.CheckPos(Arrow(0.f)), WheelComputer::Result::Lose);
-    EXPECT_EQ(machine.CheckPos(Arrow(50.f)), WheelComputer::Result::Win);
+    EXPECT_EQ(machine.CheckPos(Arrow(-60.f)), MiniGameResult::Win);
+    EXPECT_EQ(machine.CheckPos(Arrow(0.f)), MiniGameResult::Lose);
+    EXPECT_EQ(machine.CheckPos(Arrow(50.f)), MiniGameResult::Win);
     machine.resultValue = {10.f};
-    EXPECT_EQ(machine.CheckPos(Arrow(0.f)), WheelComputer::Result::Draw);
+    EXPECT_EQ(machine.CheckPos(Arrow(0.f)), MiniGameResult::Draw);
 }
 
 // A wheel machine as its quest's only object, with three lamps; a plain quest follows it.
