@@ -460,7 +460,16 @@ void Engine::DeliverPause() {
     // A handler that changes the state again is answered after the current round, not inside it.
     if (deliveringPause_) return;
     deliveringPause_ = true;
-    while (PauseWanted() != app_.isPaused && !shuttingDown_) NotifyPause(PauseWanted());
+    // Handlers that keep flipping the state would never let go: after a few rounds the state
+    // stands where it is, with an error, rather than hanging the game.
+    int rounds = 0;
+    while (PauseWanted() != app_.isPaused && !shuttingDown_) {
+        if (++rounds > 8) {
+            Log::Error("Application pause: handlers keep changing the pause state; it stays as it is");
+            break;
+        }
+        NotifyPause(PauseWanted());
+    }
     deliveringPause_ = false;
 }
 

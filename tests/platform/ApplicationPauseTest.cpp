@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
@@ -196,6 +197,21 @@ TEST(ApplicationPause, AHandlerThatChangesItAgainIsAnsweredAfterTheRound) {
     w.engine.SetApplicationPaused(true);
     EXPECT_EQ(log, (Calls{"first:pause", "second:pause", "first:resume", "second:resume"}));
     EXPECT_FALSE(eng::Application::isPaused());
+}
+
+// Handlers that always flip the state back would never let the delivery end: it gives up after
+// a few rounds with an error instead of hanging.
+TEST(ApplicationPause, HandlersThatAlwaysFlipItBackDoNotHangTheGame) {
+    test::TestWorld w;
+    Calls log;
+    auto* probe = AddProbe(w, "p", log);
+    probe->onPause = [&](bool paused) { w.engine.SetApplicationPaused(!paused); };
+    w.Step();
+    eng::LogCapture capture;
+    w.engine.SetApplicationPaused(true);
+    EXPECT_TRUE(capture.ContainsPart("keep changing the pause state"));
+    EXPECT_LE(log.size(), 9u);
+    w.Step();  // the game goes on
 }
 
 // A hold (something in front of the game, such as a full-screen ad) pauses as leaving the
