@@ -19,6 +19,7 @@
 #include "game/interaction/HoldableObject.h"
 #include "game/interaction/Machine.h"
 #include "game/minigames/Door.h"
+#include "game/minigames/HandSprites.h"
 #include "tools/KillVolumeLint.h"
 #include "tools/Walkthrough.h"
 
@@ -249,7 +250,10 @@ void CheckWalkthrough(eng::Engine& engine, const std::string& scene, std::vector
 }
 
 // The sprites the game paints for itself, so sprite names can be checked without a scene.
-void PrepareSprites() { ControlIcons::Register(); }
+void PrepareSprites() {
+    ControlIcons::Register();
+    HandSprites::Register();
+}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -344,6 +345,7 @@ std::vector<MeshRenderer*> Renderer::CollectVisible(const Camera& camera, float 
 void Renderer::Render() {
     stats_ = {};
     const ScreenDrawList* screenList = std::exchange(screenList_, nullptr);
+    const std::vector<WorldDrawList>* worldLists = std::exchange(worldLists_, nullptr);
     if (!gpu_) return;
     Gpu& g = *gpu_;
     ++g.frames;
@@ -519,6 +521,14 @@ void Renderer::Render() {
         ++stats_.drawCalls;
         glDepthFunc(GL_LESS);
 
+        // UI panels in the scene, on what is opaque: hidden by nearer walls, but writing no
+        // depth, so a panel's own layers (coplanar) stack in their drawing order.
+        if (worldLists && !worldLists->empty()) {
+            glDepthFunc(GL_LEQUAL);
+            for (const WorldDrawList& wl : *worldLists) DrawUiList(wl.list, viewProj * wl.toWorld, true, h);
+            glDepthFunc(GL_LESS);
+        }
+
         // Transparent meshes, then sprites, lines and particles, far to near.
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -575,45 +585,9 @@ void Renderer::Render() {
 
     // The screen list (the UI) on top, in screen pixels.
     if (screenList) {
-        const ScreenDrawList& list = *screenList;
-        if (!list.cmds.empty() && !list.indices.empty()) {
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glUseProgram(g.ui.id);
-            glUniform2f(g.ui.Loc("u_screen"), static_cast<float>(w), static_cast<float>(h));
-            glUniform1i(g.ui.Loc("u_tex"), 0);
-            glBindVertexArray(g.uiVao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ScreenVertex)),
-                         list.vertices.data(), GL_STREAM_DRAW);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.uiIbo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
-                         list.indices.data(), GL_STREAM_DRAW);
-            for (const ScreenDrawCmd& c : list.cmds) {
-                if (!c.indexCount || c.firstIndex + c.indexCount > list.indices.size()) continue;
-                if (c.clipRect.z < 0) {
-                    glDisable(GL_SCISSOR_TEST);
-                } else {
-                    // Clip rectangles are top-left based; GL's scissor counts from the bottom.
-                    const int x = static_cast<int>(std::floor(c.clipRect.x));
-                    const int y = static_cast<int>(std::floor(c.clipRect.y));
-                    const int cw = std::max(0, static_cast<int>(std::ceil(c.clipRect.z)));
-                    const int ch = std::max(0, static_cast<int>(std::ceil(c.clipRect.w)));
-                    glEnable(GL_SCISSOR_TEST);
-                    glScissor(x, h - (y + ch), cw, ch);
-                }
-                const bool nearest = c.texture && !c.texture->filterLinear;
-                glBindTexture(GL_TEXTURE_2D, c.texture ? g.Upload(*c.texture, false) : g.white);
-                glBindSampler(0, g.samplers[nearest ? kClampNearest : kClampLinear]);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
-                ++stats_.drawCalls;
-                ++stats_.uiCommands;
-            }
-            glDisable(GL_SCISSOR_TEST);
-        }
+        glDisable(GL_DEPTH_TEST);
+        const Mat4 toClip = glm::ortho(0.f, static_cast<float>(w), static_cast<float>(h), 0.f, -1.f, 1.f);
+        DrawUiList(*screenList, toClip, false, h);
     }
     glBindVertexArray(0);
     glBindSampler(0, 0);
@@ -631,6 +605,50 @@ void Renderer::Render() {
             }
         }
     }
+}
+
+void Renderer::DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool panel, int screenHeight) {
+    if (list.cmds.empty() || list.indices.empty()) return;
+    Gpu& g = *gpu_;
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(g.ui.id);
+    glUniformMatrix4fv(g.ui.Loc("u_toClip"), 1, GL_FALSE, &toClip[0][0]);
+    glUniform1i(g.ui.Loc("u_tex"), 0);
+    const Vec4 noClip(0, 0, -1, -1);
+    glUniform4fv(g.ui.Loc("u_clip"), 1, &noClip.x);
+    glBindVertexArray(g.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ScreenVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    for (const ScreenDrawCmd& c : list.cmds) {
+        if (!c.indexCount || c.firstIndex + c.indexCount > list.indices.size()) continue;
+        if (panel) {
+            glUniform4fv(g.ui.Loc("u_clip"), 1, &c.clipRect.x);
+        } else if (c.clipRect.z < 0) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            // Clip rectangles are top-left based; GL's scissor counts from the bottom.
+            const int x = static_cast<int>(std::floor(c.clipRect.x));
+            const int y = static_cast<int>(std::floor(c.clipRect.y));
+            const int cw = std::max(0, static_cast<int>(std::ceil(c.clipRect.z)));
+            const int ch = std::max(0, static_cast<int>(std::ceil(c.clipRect.w)));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x, screenHeight - (y + ch), cw, ch);
+        }
+        const bool nearest = c.texture && !c.texture->filterLinear;
+        glBindTexture(GL_TEXTURE_2D, c.texture ? g.Upload(*c.texture, false) : g.white);
+        glBindSampler(0, g.samplers[nearest ? kClampNearest : kClampLinear]);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        ++stats_.uiCommands;
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {

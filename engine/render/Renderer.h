@@ -1,7 +1,8 @@
 #pragma once
 // Draws each frame in the render phase: the scene from the main camera (opaque meshes front
 // to back, the background, then transparent meshes, sprites, lines and particles back to
-// front), then the screen draw list handed in this frame on top. The platform layer makes the GL context, calls
+// front, with the world UI panels after the opaque meshes), then the screen draw list handed
+// in this frame on top. The platform layer makes the GL context, calls
 // InitGL once it is current and ShutdownGL before it goes. Without a context (headless runs)
 // Render does nothing.
 #include <cstdint>
@@ -9,12 +10,14 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 
 class Camera;
 class MeshRenderer;
 struct ScreenDrawList;
+struct WorldDrawList;
 
 struct RenderStats {
     int drawCalls = 0;
@@ -44,6 +47,8 @@ public:
     // The 2D batch to draw over the scene this frame (the UI hands its list in from its own
     // render hook). The next Render reads and forgets it, so the list need only live until then.
     void SubmitScreenList(const ScreenDrawList& list) { screenList_ = &list; }
+    // The panels in the scene to draw this frame, kept by the same rule.
+    void SubmitWorldLists(const std::vector<WorldDrawList>& lists) { worldLists_ = &lists; }
 
     // The frame drawn last (the back buffer before the swap), rows top first, RGBA8.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
@@ -54,9 +59,12 @@ public:
 
 private:
     struct Gpu;
+    // Draws a UI list through `toClip`; a panel clips in the shader, the screen by scissor.
+    void DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool panel, int screenHeight);
     std::unique_ptr<Gpu> gpu_;
     RenderStats stats_;
     const ScreenDrawList* screenList_ = nullptr;
+    const std::vector<WorldDrawList>* worldLists_ = nullptr;
 };
 
 }  // namespace eng

@@ -46,4 +46,12 @@ struct ScreenDrawList {
     void AddTriangles(const std::vector<ScreenVertex>& verts, const std::vector<uint32_t>& localIndices);
 };
 
+// A draw list laid out on a panel in the scene: the same rules, except that positions and
+// clip rectangles are the panel's own units (origin top-left, y down), `toWorld` carries
+// them into the world, and the panel is depth-tested against the scene after its opaque meshes.
+struct WorldDrawList {
+    ScreenDrawList list;
+    Mat4 toWorld{1};
+};
+
 }  // namespace eng

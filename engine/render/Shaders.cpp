@@ -209,13 +209,15 @@ const char* const kUiVertex = R"(
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-uniform vec2 u_screen;
+uniform mat4 u_toClip;  // the list's units (screen pixels, or a panel's units) to clip space
 out vec2 v_uv;
 out vec4 v_color;
+out vec2 v_pos;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
-    gl_Position = vec4(a_pos.x / u_screen.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen.y * 2.0, 0.0, 1.0);
+    v_pos = a_pos;
+    gl_Position = u_toClip * vec4(a_pos, 0.0, 1.0);
 }
 )";
 
@@ -223,8 +225,14 @@ const char* const kUiFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 layout(location = 0) out vec4 o_color;
+in vec2 v_pos;
 uniform sampler2D u_tex;
+// A panel in the scene clips here, in its own units (the screen uses the scissor); w < 0 none.
+uniform vec4 u_clip;
 void main() {
+    if (u_clip.z >= 0.0 && (v_pos.x < u_clip.x || v_pos.y < u_clip.y || v_pos.x >= u_clip.x + u_clip.z ||
+                            v_pos.y >= u_clip.y + u_clip.w))
+        discard;
     o_color = texture(u_tex, v_uv) * v_color;
 }
 )";

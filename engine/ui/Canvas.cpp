@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/data/TypeRegistry.h"
@@ -12,7 +13,8 @@
 namespace eng {
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
-    t.Field("scaleMode", &Canvas::scaleMode)
+    t.Field("renderMode", &Canvas::renderMode)
+        .Field("scaleMode", &Canvas::scaleMode)
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("scaleFactor", &Canvas::scaleFactor)
@@ -67,16 +69,24 @@ void Canvas::Finish(RectTransform& rt, Transform& t, const Rect& layout, Vec2& a
 }
 
 void Canvas::Layout(Vec2 screenPx) {
-    scale_ = scaleMode == CanvasScaleMode::ConstantPixelSize
-                 ? std::max(scaleFactor, 1e-4f)
-                 : ScaleFor(screenPx, referenceResolution, matchWidthOrHeight);
+    auto* own = GetComponent<RectTransform>();
+    if (worldSpace()) {
+        // One unit per canvas "pixel": the text is rasterised at its font size in units, and
+        // the Transform's scale alone decides how big the panel is in the world.
+        scale_ = 1;
+        screenPx = own ? glm::max(own->sizeDelta, Vec2(0, 0)) : Vec2(100, 100);
+    } else {
+        scale_ = scaleMode == CanvasScaleMode::ConstantPixelSize
+                     ? std::max(scaleFactor, 1e-4f)
+                     : ScaleFor(screenPx, referenceResolution, matchWidthOrHeight);
+    }
     size_ = screenPx / scale_;
     elements_.clear();
     const Rect full{0, 0, size_.x, size_.y};
     Vec2 affScale(1, 1), affOffset(0, 0);
     Vec4 clip(0, 0, -1, -1);
-    if (auto* rt = GetComponent<RectTransform>()) {
-        // The canvas itself always covers the screen; its own anchors are ignored.
+    if (auto* rt = own) {
+        // The canvas itself always covers its screen; its own anchors are ignored.
         rt->layout_ = full;
         rt->canvasRect_ = full;
         rt->screenRect_ = {0, 0, screenPx.x, screenPx.y};
@@ -85,10 +95,29 @@ void Canvas::Layout(Vec2 screenPx) {
         elements_.push_back({rt, clip});
         if (rt->mask_ && rt->mask_->isActiveAndEnabled()) clip = {0, 0, screenPx.x, screenPx.y};
     }
-    Visit(transform(), full, affScale, affOffset, clip, screenPx.y);
+    Visit(transform(), full, affScale, affOffset, clip, screenPx.y, Element{nullptr, clip});
 }
 
-void Canvas::Visit(Transform& t, const Rect& parentLayout, Vec2 affScale, Vec2 affOffset, Vec4 clip, float screenH) {
+namespace {
+
+// A local turn about z (the game's shakes and spins) as a turn in pixels about `pivot`.
+bool TurnAbout(const Transform& t, Vec2 pivot, glm::mat3& out) {
+    const Vec3 x = t.localRotation() * Vec3(1, 0, 0);
+    const float angle = std::atan2(x.y, x.x);
+    if (std::abs(angle) < 1e-5f) return false;
+    // y runs down in pixels, so a counter-clockwise turn is a negative one here.
+    const float c = std::cos(angle), s = std::sin(-angle);
+    const glm::mat3 toOrigin(1, 0, 0, 0, 1, 0, -pivot.x, -pivot.y, 1);
+    const glm::mat3 rot(c, s, 0, -s, c, 0, 0, 0, 1);
+    const glm::mat3 back(1, 0, 0, 0, 1, 0, pivot.x, pivot.y, 1);
+    out = back * rot * toOrigin;
+    return true;
+}
+
+}  // namespace
+
+void Canvas::Visit(Transform& t, const Rect& parentLayout, Vec2 affScale, Vec2 affOffset, Vec4 clip, float screenH,
+                   const Element& parent) {
     for (Transform* child : t.children()) {
         GameObject& go = child->gameObject();
         if (!go.activeInHierarchy() || go.IsDestroying()) continue;
@@ -98,17 +127,34 @@ void Canvas::Visit(Transform& t, const Rect& parentLayout, Vec2 affScale, Vec2 a
                                              rt->anchoredPosition, rt->sizeDelta);
         Vec2 s = affScale, o = affOffset;
         Finish(*rt, *child, layout, s, o, screenH);
-        elements_.push_back({rt, clip});
+        Element el{rt, clip, parent.turn, parent.turned};
+        const Rect& sr = rt->screenRect_;
+        glm::mat3 own;
+        if (TurnAbout(*child, sr.min() + sr.size() * Vec2(rt->pivot.x, 1 - rt->pivot.y), own)) {
+            el.turn = parent.turn * own;
+            el.turned = true;
+        }
+        elements_.push_back(el);
         Vec4 childClip = clip;
         if (rt->mask_ && rt->mask_->isActiveAndEnabled()) {
             const Rect& r = rt->screenRect_;
             childClip = IntersectClip(clip, Vec4(r.x, r.y, r.width, r.height));
         }
-        Visit(*child, layout, s, o, childClip, screenH);
+        Visit(*child, layout, s, o, childClip, screenH, el);
     }
 }
 
+Mat4 Canvas::CanvasToWorld() const {
+    const auto* rt = GetComponent<RectTransform>();
+    const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f, 0.5f);
+    // Layout points run y down from the top-left; the panel's local plane runs y up from its pivot.
+    const Mat4 flip = glm::translate(Mat4(1), Vec3(-size_.x * pivot.x, size_.y * (1 - pivot.y), 0)) *
+                      glm::scale(Mat4(1), Vec3(1, -1, 1));
+    return transform().localToWorldMatrix() * flip;
+}
+
 RectTransform* Canvas::Raycast(Vec2 p) const {
+    if (worldSpace()) return nullptr;  // its rects are not on the screen
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         RectTransform* rt = it->rect;
         Graphic* g = rt->graphic();
@@ -134,3 +180,5 @@ void Canvas::OnDisable() {
 }  // namespace eng
 
 ENG_REGISTER_COMPONENT(eng::Canvas)
+ENG_ENUM_NAMES(eng::CanvasRenderMode, {"ScreenSpaceOverlay", eng::CanvasRenderMode::ScreenSpaceOverlay},
+               {"WorldSpace", eng::CanvasRenderMode::WorldSpace})

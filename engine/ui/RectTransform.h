@@ -5,8 +5,9 @@
 // UiSystem before input and before drawing) fills the computed rects.
 //
 // The Transform's local scale (x, y) scales the element and its children about the pivot,
-// which is what the game's press and pop animations use; position and rotation of the
-// Transform are not used by the UI.
+// which is what the game's press and pop animations use; its turn about z turns the drawing
+// (not the rects or hit tests) about the pivot, for shakes and spins; the Transform's
+// position is not used by the UI.
 #include <string>
 
 #include "engine/core/Component.h"

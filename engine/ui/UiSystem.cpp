@@ -55,16 +55,41 @@ void UiSystem::Layout() {
     for (Canvas* c : SortedCanvases()) c->Layout(screen);
 }
 
-void UiSystem::BuildDrawList() {
-    drawList_.Clear();
-    for (Canvas* c : SortedCanvases()) {
-        for (const Canvas::Element& el : c->elements()) {
-            Graphic* g = el.rect->graphic();
-            if (!g || !g->isActiveAndEnabled()) continue;
-            if (el.clip.z >= 0 && (el.clip.z <= 0 || el.clip.w <= 0)) continue;  // wholly masked
-            g->Populate(drawList_, el.clip);
+namespace {
+
+void Populate(const Canvas& c, ScreenDrawList& list) {
+    for (const Canvas::Element& el : c.elements()) {
+        Graphic* g = el.rect->graphic();
+        if (!g || !g->isActiveAndEnabled()) continue;
+        if (el.clip.z >= 0 && (el.clip.z <= 0 || el.clip.w <= 0)) continue;  // wholly masked
+        const size_t first = list.vertices.size();
+        g->Populate(list, el.clip);
+        if (!el.turned) continue;
+        for (size_t i = first; i < list.vertices.size(); ++i) {
+            const Vec3 p = el.turn * Vec3(list.vertices[i].pos, 1);
+            list.vertices[i].pos = {p.x, p.y};
         }
     }
+}
+
+}  // namespace
+
+void UiSystem::BuildDrawList() {
+    drawList_.Clear();
+    // World lists are kept between frames so their buffers are reused.
+    size_t used = 0;
+    for (Canvas* c : SortedCanvases()) {
+        if (!c->worldSpace()) {
+            Populate(*c, drawList_);
+            continue;
+        }
+        if (used == worldLists_.size()) worldLists_.emplace_back();
+        WorldDrawList& w = worldLists_[used++];
+        w.list.Clear();
+        w.toWorld = c->CanvasToWorld();
+        Populate(*c, w.list);
+    }
+    worldLists_.resize(used);
 }
 
 void UiSystem::Input() {
@@ -75,7 +100,10 @@ void UiSystem::Input() {
 void UiSystem::Render() {
     Layout();
     BuildDrawList();
-    if (Renderer* r = Renderer::TryGet()) r->SubmitScreenList(drawList_);
+    if (Renderer* r = Renderer::TryGet()) {
+        r->SubmitScreenList(drawList_);
+        r->SubmitWorldLists(worldLists_);
+    }
 }
 
 }  // namespace eng

@@ -1,5 +1,5 @@
 #pragma once
-// The UI's frame work and the screen draw list it hands the renderer. UiSystem rebuilds the
+// The UI's frame work and the screen and world draw lists it hands the renderer. UiSystem rebuilds the
 // list in its Render hook, which runs before the renderer's as long as the renderer's Order()
 // is above UiSystem::kOrder.
 #include <cstdint>
@@ -26,6 +26,8 @@ public:
     static UiSystem* TryGet();  // null when none was made (teardown paths)
 
     const ScreenDrawList& DrawList() const { return drawList_; }
+    // One list per active world canvas, in drawing order, from the last BuildDrawList.
+    const std::vector<WorldDrawList>& WorldLists() const { return worldLists_; }
     EventSystem& events() { return *events_; }
 
     // Lays out every active canvas now (the frame does it before input and before drawing;
@@ -52,6 +54,7 @@ private:
     std::vector<Entry> canvases_;
     uint64_t nextSeq_ = 0;
     ScreenDrawList drawList_;
+    std::vector<WorldDrawList> worldLists_;
     std::unique_ptr<EventSystem> events_;
 };
 

@@ -31,7 +31,9 @@ void CollectQuest::OnDoStep(int indexInQuest) {
 }
 
 void CollectQuest::OnComplete() {
-    if (outDoor) outDoor->OnInteract();
+    // A code lock on this exit waits for the collecting: the quest has no key to enter, and
+    // interacting with a locked door would only report its -1 back here, so it never opened.
+    if (outDoor) outDoor->UnlockPasword();
     AdvanceChapter();
 }
 

@@ -12,6 +12,7 @@
 #include "game/core/Constant.h"
 #include "game/core/GameManager.h"
 #include "game/core/LocalizeTerm.h"
+#include "game/minigames/HandSprites.h"
 #include "game/minigames/RPSButton.h"
 #include "game/minigames/RockPaperScissors.h"
 #include "game/services/ads/AdsManager.h"
@@ -43,12 +44,20 @@ void RPSComputer::Describe(eng::TypeBuilder<RPSComputer>& t) {
         .Field("buttonScissor", &RPSComputer::buttonScissor)
         .Required()
         .Field("playerImg", &RPSComputer::playerImg)
+        .Required()
         .Field("botImg", &RPSComputer::botImg)
+        .Required()
         .Field("titleTMP", &RPSComputer::titleTMP)
+        .Required()
         .Field("resultTMP", &RPSComputer::resultTMP)
+        .Required()
         .Field("playerHand", &RPSComputer::playerHand)
-        .Field("botHand", &RPSComputer::botHand);
+        .Sprite()
+        .Field("botHand", &RPSComputer::botHand)
+        .Sprite();
 }
+
+void RPSComputer::Awake() { HandSprites::Register(); }
 
 void RPSComputer::OnRestored(bool /*done*/) {
     RockPaperScissors::SetRate(5, 5, 5);

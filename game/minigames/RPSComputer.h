@@ -44,6 +44,9 @@ public:
 
     static void Describe(eng::TypeBuilder<RPSComputer>& t);
 
+    // Paints the hand pictures its prefab names.
+    void Awake() override;
+
     // Plays a round with the hand already chosen.
     void OnInteract() override;
     // A button chose `hand` and plays a round with it.

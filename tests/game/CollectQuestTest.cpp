@@ -73,6 +73,29 @@ INSTANTIATE_TEST_SUITE_P(CollectQuest, CollectOrder,
                                            OrderCase{"ExitDoorNumberDoesNotCount", {-1, 2, -1, 1, 0}, 5}),
                          [](const ::testing::TestParamInfo<OrderCase>& p) { return std::string(p.param.name); });
 
+TEST(CollectQuest, ACodeLockedExitOpensOnTheLastCollectableNotOnWalkingIntoIt) {
+    ChapterWorld world;
+    CollectSetup s = AddCollectQuest(world, 2);
+    s.door->needPassword = true;
+    world.AddPlainQuests(1);
+    GameManager* gm = world.StartChapter(0);
+    // Walking into the locked door early neither opens it nor completes the quest unplayed.
+    s.door->OnTriggerEnter(*world.body);
+    s.items[0]->OnTriggerEnter(*world.body);
+    s.door->OnTriggerEnter(*world.body);
+    world.w.Run(0.5);
+    EXPECT_EQ(gm->CurrentQuest(), 0);
+    EXPECT_FALSE(s.door->GetState());
+    EXPECT_TRUE(s.doorCollider->enabled());
+    // The last collectable opens the lock along with the door.
+    s.items[1]->OnTriggerEnter(*world.body);
+    EXPECT_EQ(gm->CurrentQuest(), 1);
+    world.w.Run(0.3);
+    EXPECT_FALSE(s.door->needPassword);
+    EXPECT_TRUE(s.door->GetState());
+    EXPECT_FALSE(s.doorCollider->enabled());
+}
+
 struct TouchCase {
     const char* name;
     const char* contact;  // "body", "blue", "red" or "crate"
