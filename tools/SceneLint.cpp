@@ -16,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/interaction/CollectableObject.h"
 #include "game/interaction/ControlIcons.h"
+#include "game/ui/MenuPictures.h"
 #include "game/interaction/HoldableObject.h"
 #include "game/interaction/Machine.h"
 #include "game/minigames/Door.h"
@@ -249,7 +250,10 @@ void CheckWalkthrough(eng::Engine& engine, const std::string& scene, std::vector
 }
 
 // The sprites the game paints for itself, so sprite names can be checked without a scene.
-void PrepareSprites() { ControlIcons::Register(); }
+void PrepareSprites() {
+    ControlIcons::Register();
+    MenuPictures::Register();
+}
 
 }  // namespace
 
