@@ -16,10 +16,10 @@
 #include "game/core/GameManager.h"
 #include "game/interaction/CollectableObject.h"
 #include "game/interaction/ControlIcons.h"
-#include "game/ui/MenuPictures.h"
 #include "game/interaction/HoldableObject.h"
 #include "game/interaction/Machine.h"
 #include "game/minigames/Door.h"
+#include "game/ui/MenuPictures.h"
 #include "tools/KillVolumeLint.h"
 #include "tools/Walkthrough.h"
 

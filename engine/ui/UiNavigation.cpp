@@ -53,9 +53,8 @@ void UiNavigator::LateUpdate() {
     if (!marker) return;
     UiNavigation* nav = UiNavigation::TryGet();
     Button* b = nav ? nav->Selected() : nullptr;
-    auto* rt = b && b->isActiveAndEnabled() && b->transform().IsChildOf(&transform())
-                   ? b->GetComponent<RectTransform>()
-                   : nullptr;
+    auto* rt = b && b->isActiveAndEnabled() && b->transform().IsChildOf(&transform()) ? b->GetComponent<RectTransform>()
+                                                                                      : nullptr;
     marker->gameObject().SetActive(rt != nullptr);
     if (!rt) return;
     const Rect& r = rt->canvasRect();
@@ -95,8 +94,10 @@ std::vector<Button*> UiNavigation::Reachable() {
 
 Button* UiNavigation::Nearest(const Button& from, Move move, const std::vector<Button*>& among) {
     // Screen y grows downwards.
-    const Vec2 dir = move == Move::Up ? Vec2(0, -1) : move == Move::Down ? Vec2(0, 1) : move == Move::Left ? Vec2(-1, 0)
-                                                                                                         : Vec2(1, 0);
+    const Vec2 dir = move == Move::Up     ? Vec2(0, -1)
+                     : move == Move::Down ? Vec2(0, 1)
+                     : move == Move::Left ? Vec2(-1, 0)
+                                          : Vec2(1, 0);
     const Vec2 at = Center(from);
     Button* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();

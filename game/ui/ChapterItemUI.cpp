@@ -64,10 +64,9 @@ void ChapterItemUI::OnClick() {
 void ChapterItemUI::ActiveUI(bool active) {
     if (textChapter) {
         const std::string chapter = eng::Localization::Get(LocalizeTerm::chapter);
-        textChapter->text =
-            _chapterId < ReachedChapter()
-                ? fmt::format("{} {}: ... {}", chapter, _chapterId + 1, eng::Localization::Get(LocalizeTerm::done))
-                : fmt::format("{} {}: ...", chapter, _chapterId + 1);
+        textChapter->text = _chapterId < ReachedChapter() ? fmt::format("{} {}: ... {}", chapter, _chapterId + 1,
+                                                                        eng::Localization::Get(LocalizeTerm::done))
+                                                          : fmt::format("{} {}: ...", chapter, _chapterId + 1);
         textChapter->color = active ? greenColor : kGrey;
     }
     if (border) border->SetActive(active);

@@ -75,7 +75,8 @@ void ChapterCard(eng::Texture& t, float w, float h, const Room& r) {
     switch (r.shape) {
         case 0:
             for (int i = 0; i < 3; ++i)
-                SpritePainter::RoundedRect(t, Vec4((0.08f + 0.1f * i) * w, (0.52f - 0.06f * i) * h, 0.09f * w, 0.16f * h),
+                SpritePainter::RoundedRect(t,
+                                           Vec4((0.08f + 0.1f * i) * w, (0.52f - 0.06f * i) * h, 0.09f * w, 0.16f * h),
                                            0.01f * w, r.accent);
             break;
         case 1:

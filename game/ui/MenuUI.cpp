@@ -86,8 +86,8 @@ void MenuUI::Start() {
     if (notice) notice->gameObject().SetActive(false);
     if (eng::Image* img = fuzzleImage.Get()) {
         eng::Tween::To(
-            img, [img] { return img->color; }, [img](const eng::Color& c) { img->color = c; },
-            eng::Color{1, 1, 1, 1}, 1.5f)
+            img, [img] { return img->color; }, [img](const eng::Color& c) { img->color = c; }, eng::Color{1, 1, 1, 1},
+            1.5f)
             .SetDelay(1.f)
             .OnStart([] {
                 if (SoundManager::Instance) SoundManager::Instance->Play_SFXAudio(AudioKey::FootSound);
@@ -137,7 +137,8 @@ void MenuUI::SetChapterId(int id) {
 void MenuUI::LoadGameScene() {
     const PlayerData* p = Player();
     const int id = std::clamp(chapterId, 0, Constant::MAX_MAIN_CHAPTER - 1);
-    const bool unlocked = p && id < static_cast<int>(p->stageData.size()) && p->stageData[static_cast<size_t>(id)].isUnlock;
+    const bool unlocked =
+        p && id < static_cast<int>(p->stageData.size()) && p->stageData[static_cast<size_t>(id)].isUnlock;
     if (!unlocked) {
         if (openChapterPanel) openChapterPanel->Open(id);
         return;

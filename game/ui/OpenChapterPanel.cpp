@@ -112,6 +112,7 @@ void OpenChapterPanel::UpdateQuantity() {
             "{} {}: {}", eng::Localization::Get("chapter"), stage + 1,
             eng::Localization::Get(GameDataManager::Instance->chapterInfor[static_cast<size_t>(stage)].chapterTitle));
     if (quantityTMP) quantityTMP->text = QuantityText(have, need);
+    eng::Log::Infof("Unlock panel of chapter {}: {}", stage + 1, QuantityText(have, need));
     // A chapter bought before is played, never sold twice.
     const bool unlocked = StageUnlocked();
     if (unlockLabel) unlockLabel->text = eng::Localization::Get(unlocked ? "play" : "unlock");

@@ -264,7 +264,8 @@ TEST(Menu, TheListEasesTheTargetIntoViewUntilAPress) {
     const float early = gap();
     m.w.Run(2);
     EXPECT_GT(early, start) << "moving towards it";
-    EXPECT_NEAR(gap(), 0, 1) << "the last card ends fully in view";
+    EXPECT_GE(gap(), 0) << "the last card ends fully in view";
+    EXPECT_NEAR(scroll.scollview->normalizedPosition().x, 1, 0.01) << "at the list's end, which holds it";
 
     m.Item(0).button->onClick.Invoke();
     eng::Input::SetMouseButton(eng::MouseButton::Left, true);
