@@ -170,10 +170,16 @@ void UiNavigation::Input() {
             if (!first && n->isActiveAndEnabled() && n->firstSelected && Contains(reachable, n->firstSelected.Get()))
                 first = n->firstSelected.Get();
         if (!first) {
-            first = reachable.front();
+            // A panel's main controls sit in its middle; its close box in a corner.
+            const Vec2 mid(static_cast<float>(Engine::Get().screen().width) * 0.5f,
+                           static_cast<float>(Engine::Get().screen().height) * 0.5f);
+            float best = std::numeric_limits<float>::max();
             for (Button* b : reachable) {
-                const Vec2 a = Center(*b), f = Center(*first);
-                if (a.y < f.y - 1 || (std::abs(a.y - f.y) <= 1 && a.x < f.x)) first = b;
+                const Vec2 d = Center(*b) - mid;
+                if (const float dist = d.x * d.x + d.y * d.y; dist < best) {
+                    best = dist;
+                    first = b;
+                }
             }
         }
         Select(first);

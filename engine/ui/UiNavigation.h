@@ -20,7 +20,7 @@ class RectTransform;
 
 class UiNavigator : public Behaviour {
 public:
-    Ref<Button> firstSelected;  // taken when nothing reachable is selected; else the top-left one
+    Ref<Button> firstSelected;  // taken when nothing reachable is selected; else the one nearest the middle
     Ref<Button> cancel;         // pressed by Escape / pad east while reachable
     // A frame moved over the selected button; a direct child of the root canvas.
     Ref<RectTransform> marker;

@@ -90,9 +90,9 @@ TEST(UiNavigation, APanelOverTheButtonsTakesTheSelectionAndEscapePressesItsCance
 
     n.Tap(Key::Enter);
     EXPECT_EQ(n.clicked, "") << "the covered button is not pressed";
-    EXPECT_EQ(n.Selected(), "Close") << "the top-left reachable button, on the panel";
-    n.Tap(Key::Down);
-    EXPECT_EQ(n.Selected(), "Ok");
+    EXPECT_EQ(n.Selected(), "Ok") << "the reachable button nearest the middle, on the panel";
+    n.Tap(Key::Right);
+    EXPECT_EQ(n.Selected(), "Close");
     n.Tap(Key::Escape);
     EXPECT_EQ(n.clicked, "Close ");
 
@@ -112,13 +112,13 @@ TEST(UiNavigation, TheStickMovesOncePerPushAndThePadButtonsPressAndCancel) {
         eng::Input::State().axes[static_cast<size_t>(eng::GamepadAxis::LeftX)] = x;
         n.w.Step();
     };
-    stick(1);
-    EXPECT_EQ(n.Selected(), "A");
-    stick(1);
-    stick(0.5f);
-    EXPECT_EQ(n.Selected(), "A") << "held, or not yet back in the middle";
+    stick(-1);
+    EXPECT_EQ(n.Selected(), "C") << "the one nearest the middle shows first";
+    stick(-1);
+    stick(-0.5f);
+    EXPECT_EQ(n.Selected(), "C") << "held, or not yet back in the middle";
     stick(0);
-    stick(0.9f);
+    stick(-0.9f);
     EXPECT_EQ(n.Selected(), "B");
     stick(0);
     auto& pad = eng::Input::State().pad;

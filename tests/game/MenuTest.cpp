@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiNavigation.h"
 #include "game/core/Constant.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/AdsServices.h"
@@ -246,6 +247,50 @@ TEST(Menu, ReplayPlaysTheLastClearedChapter) {
     m.w.Step();
     EXPECT_EQ(m.Scene(), "_Game/Scenes/Chapter 2");
     EXPECT_EQ(m.player().playTimes, 1);
+}
+
+// The keyboard alone: the first arrow shows the selection on the play control, Enter plays; in
+// the unlock panel Escape closes it, and the selection frame follows the selected button.
+TEST(Menu, TheKeyboardAloneReachesAChapterAndEscapeClosesTheUnlockPanel) {
+    MenuWorld m({.currentChapter = 1, .cleared = 1, .toys = 3});
+    auto tap = [&m](eng::Key k) {
+        eng::Input::SetKey(k, true);
+        m.w.Step();
+        eng::Input::SetKey(k, false);
+        m.w.Step();
+    };
+    auto selected = [] {
+        eng::Button* b = eng::UiNavigation::Get().Selected();
+        return b ? b->name() : std::string();
+    };
+    tap(eng::Key::Right);
+    ASSERT_EQ(selected(), "PlayButton");
+    const eng::RectTransform* frame = m.w.engine.FindObjectOfType<eng::UiNavigator>()->marker.Get();
+    ASSERT_TRUE(frame && frame->gameObject().activeInHierarchy());
+    m.w.Step();
+    const eng::Rect play = m.menu->playButton->GetComponent<eng::RectTransform>()->screenRect();
+    EXPECT_TRUE(frame->screenRect().Contains(play.center()));
+    EXPECT_GT(frame->screenRect().width, play.width) << "the frame goes round the button";
+
+    tap(eng::Key::Enter);
+    ASSERT_TRUE(m.panel->gameObject().activeSelf()) << "chapter 2 is reached but locked";
+    tap(eng::Key::Down);
+    EXPECT_TRUE(selected() == "ReceiveButton" || selected() == "ReplayButton") << selected();
+    tap(eng::Key::Escape);
+    EXPECT_FALSE(m.panel->gameObject().activeSelf());
+
+    tap(eng::Key::Up);  // back on the menu, the selection shows again on the play control
+    EXPECT_EQ(selected(), "PlayButton");
+    tap(eng::Key::Up);
+    tap(eng::Key::Left);
+    tap(eng::Key::Enter);
+    EXPECT_EQ(m.menu->chapterId, 0) << selected();
+    tap(eng::Key::Down);
+    tap(eng::Key::Right);
+    ASSERT_EQ(selected(), "PlayButton");
+    tap(eng::Key::Enter);
+    m.w.Step();
+    EXPECT_EQ(m.Scene(), "_Game/Scenes/Chapter 1");
 }
 
 // The list eases the selected card into view and gives the list back on the next press.
