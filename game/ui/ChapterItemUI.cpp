@@ -29,7 +29,8 @@ void ChapterItemUI::Describe(eng::TypeBuilder<ChapterItemUI>& t) {
         .Field("border", &ChapterItemUI::border)
         .Field("greenColor", &ChapterItemUI::greenColor)
         .Field("hover", &ChapterItemUI::hover)
-        .Field("_chapterId", &ChapterItemUI::_chapterId);
+        .Field("_chapterId", &ChapterItemUI::_chapterId)
+        .Field("priceText", &ChapterItemUI::priceText);
 }
 
 void ChapterItemUI::Awake() {
@@ -42,11 +43,20 @@ void ChapterItemUI::OnDestroy() {
 
 void ChapterItemUI::SetId(int chapterId) {
     _chapterId = chapterId;
-    if (!imageChapter || !GameDataManager::Instance) return;
+    if (!GameDataManager::Instance) return;
     const auto& chapters = GameDataManager::Instance->chapterInfor;
     if (chapterId < 0 || chapterId >= static_cast<int>(chapters.size())) return;
-    imageChapter->sprite = eng::Sprite{};
-    imageChapter->spriteName = chapters[static_cast<size_t>(chapterId)].chapterImg;
+    const ChapterInforSO& info = chapters[static_cast<size_t>(chapterId)];
+    if (imageChapter) {
+        imageChapter->sprite = eng::Sprite{};
+        imageChapter->spriteName = info.chapterImg;
+    }
+    if (!priceText) return;
+    const PlayerData* p = GameDataManager::Instance->playerData;
+    const bool locked = p && chapterId < static_cast<int>(p->stageData.size()) &&
+                        !p->stageData[static_cast<size_t>(chapterId)].isUnlock;
+    priceText->text = fmt::format("<sprite=0>{}", info.requiredToyAmount);
+    priceText->gameObject().SetActive(locked);
 }
 
 void ChapterItemUI::AddRefer(ChapterListUI* listUI) { _listUI = eng::Ref<ChapterListUI>(listUI); }

@@ -27,6 +27,8 @@ public:
     eng::Ref<eng::GameObject> hover;
     int _chapterId = 0;
     eng::Ref<ChapterListUI> _listUI;
+    // The price of a chapter still locked, "<sprite=0>5"; hidden once it is unlocked.
+    eng::Ref<eng::Text> priceText;
 
     static void Describe(eng::TypeBuilder<ChapterItemUI>& t);
 

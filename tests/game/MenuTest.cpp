@@ -114,7 +114,10 @@ TEST(Menu, FirstLaunchSelectsChapterOneAndLaterChaptersOnlyScroll) {
         EXPECT_EQ(later.textChapter->text, fmt::format("Chapter {}: ...", i + 1));
         EXPECT_EQ(later.textChapter->color, ChapterItemUI::kGrey) << i;
         EXPECT_TRUE(later.hover->activeSelf()) << i;
+        EXPECT_TRUE(later.priceText->gameObject().activeSelf()) << "a locked chapter shows its price";
     }
+    EXPECT_FALSE(first.priceText->gameObject().activeSelf());
+    EXPECT_EQ(m.Item(3).priceText->text, "<sprite=0>15");
     UIScrollToRect& scroll = *m.w.engine.FindObjectOfType<ChapterListUI>()->uiScrollToRect;
     m.Item(2).button->onClick.Invoke();
     EXPECT_EQ(m.menu->chapterId, 0) << "a chapter not reached is not selected";
