@@ -81,12 +81,13 @@ void UiNavigation::Select(Button* b) {
 
 std::vector<Button*> UiNavigation::Reachable() {
     std::vector<Button*> out;
+    std::vector<UiNavigator*> navigators = Engine::Get().FindObjectsOfType<UiNavigator>();
+    std::erase_if(navigators, [](const UiNavigator* n) { return !n->isActiveAndEnabled(); });
+    if (navigators.empty()) return out;  // arrows in play move the player, not a selection
     UiSystem::Get().Layout();
-    const auto navigators = Engine::Get().FindObjectsOfType<UiNavigator>();
     for (Button* b : Engine::Get().FindObjectsOfType<Button>()) {
         bool grouped = false;
-        for (const UiNavigator* n : navigators)
-            grouped = grouped || (n->isActiveAndEnabled() && b->transform().IsChildOf(&n->transform()));
+        for (const UiNavigator* n : navigators) grouped = grouped || b->transform().IsChildOf(&n->transform());
         if (grouped && eng::Reachable(*b)) out.push_back(b);
     }
     return out;

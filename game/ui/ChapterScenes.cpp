@@ -26,9 +26,11 @@ std::string WithNumber(std::string line, int n) {
 
 std::string SceneOf(int chapterIndex) { return fmt::format("_Game/Scenes/Chapter {}", chapterIndex + 1); }
 
+bool InBuild(int chapterIndex) { return eng::SceneManager::Exists(SceneOf(chapterIndex)); }
+
 bool Play(int chapterIndex, eng::Text* notice) {
     const std::string scene = SceneOf(chapterIndex);
-    if (!eng::SceneManager::Exists(scene)) {
+    if (!InBuild(chapterIndex)) {
         eng::Log::Infof("Chapter {} is not in this build ({})", chapterIndex + 1, scene);
         if (notice) {
             notice->text = WithNumber(eng::Localization::Get("chapter_not_built"), chapterIndex + 1);

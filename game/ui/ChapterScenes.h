@@ -11,6 +11,7 @@ class Text;
 namespace ChapterScenes {
 
 std::string SceneOf(int chapterIndex);  // "_Game/Scenes/Chapter {index + 1}"
+bool InBuild(int chapterIndex);
 
 // Loads the chapter and counts a play (saved). Without the scene: the notice reads so, shown,
 // and false.

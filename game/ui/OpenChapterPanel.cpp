@@ -127,7 +127,8 @@ void OpenChapterPanel::UpdateQuantity() {
 void OpenChapterPanel::Unlock() {
     PlayerData* p = Player();
     if (!StageKnown()) return;
-    if (!StageUnlocked()) {
+    // No toys are spent on a chapter this build cannot start; Play says so.
+    if (!StageUnlocked() && ChapterScenes::InBuild(stage)) {
         if (!p->CheckCanUnlock(stage)) return;
         p->UnlockStage(stage);
         UpdateQuantity();

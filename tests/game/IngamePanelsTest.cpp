@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiNavigation.h"
 #include "game/core/ClaimItemPanel.h"
 #include "game/core/Constant.h"
 #include "game/core/GameManager.h"
@@ -307,5 +308,29 @@ INSTANTIATE_TEST_SUITE_P(
                       NextCase{"ChapterThreeOpensFour", 2, true, "<sprite=0><color=#A73333>3<color=#FFFF>/15", "Home"},
                       NextCase{"AfterTheLastChapterAReplay", 3, false, nullptr, "_Game/Scenes/Chapter 4"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Without a mouse: the first key shows the selection on the next button, Enter opens the unlock
+// panel, whose close is Escape.
+TEST(WinPanel, TheKeyboardOpensTheNextUnlockPanelAndEscapeLeavesIt) {
+    PanelWorld p;
+    p.manager->chapterInfor = std::vector<ChapterInforSO>(4);
+    p.OpenCanvas();
+    p.panels->ActiveWinPanel(true);
+    p.w.Step();
+    auto tap = [&p](eng::Key k) {
+        eng::Input::SetKey(k, true);
+        p.w.Step();
+        eng::Input::SetKey(k, false);
+        p.w.Step();
+    };
+    tap(eng::Key::Down);
+    WinPanel& win = *p.panels->winPanel->GetComponent<WinPanel>();
+    EXPECT_EQ(eng::UiNavigation::Get().Selected(), win.nextButton.Get());
+    tap(eng::Key::Enter);
+    EXPECT_TRUE(win.openChapterPanel->gameObject().activeSelf());
+    tap(eng::Key::Escape);
+    p.w.Step();
+    EXPECT_EQ(p.Scene(), "Home");
+}
 
 }  // namespace

@@ -229,6 +229,19 @@ TEST(Menu, EnoughToysUnlockSpendingThemAllAndStartTheChapter) {
     EXPECT_NE(saved.find(R"({"stage":1,"isUnlock":true,"isCleared":false})"), std::string::npos) << saved;
 }
 
+TEST(Menu, NoToysAreSpentOnAChapterThisBuildCannotStart) {
+    MenuWorld m({.currentChapter = 2, .cleared = 2, .unlocked = 2, .toys = 12});
+    m.menu->LoadGameScene();
+    ASSERT_TRUE(m.Shown(m.panel->unlockBtn));
+    m.panel->Unlock();
+    m.w.Step();
+    EXPECT_EQ(m.Scene(), "Home");
+    EXPECT_EQ(m.Toys(), 12);
+    EXPECT_FALSE(m.player().stageData[2].isUnlock);
+    ASSERT_TRUE(m.panel->notice->gameObject().activeInHierarchy());
+    EXPECT_EQ(m.panel->notice->text, "Chapter 3 is not in this build yet");
+}
+
 // Opening the panel for a chapter bought before offers play and spends nothing.
 TEST(Menu, TheUnlockPanelOfAnUnlockedChapterOffersPlayNotAnotherPurchase) {
     MenuWorld m({.currentChapter = 1, .cleared = 1, .unlocked = 2, .toys = 7});
