@@ -70,7 +70,11 @@ void MenuUI::DrawSwitch(eng::Text* title, eng::Text* label, bool on) {
 // Subscribed before any Start, so the list's first selection, made in its own Start, already
 // reaches the header whatever order the two start in.
 void MenuUI::Awake() {
-    ChapterListUI::OnItemClick.Add([this](int id) { SetChapterId(id); }, this);
+    ChapterListUI::OnItemClick.Add(
+        [self = eng::Ref<MenuUI>(this)](int id) {
+            if (self) self->SetChapterId(id);
+        },
+        this);
     Wire(playButton, this, &MenuUI::LoadGameScene);
     Wire(musicButton, this, &MenuUI::ToggleMusic);
     Wire(soundButton, this, &MenuUI::ToggleSound);
