@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/data/Localization.h"
@@ -81,6 +82,11 @@ void MenuUI::Awake() {
     Wire(captionsButton, this, &MenuUI::ToggleCaptions);
     Wire(quitButton, this, &MenuUI::QuitGame);
 }
+
+// The menu is used with the pointer: a mouse a chapter left captured (a panel that gave it back
+// as the scene went) is freed, and left free for the next chapter's controls to take on a click.
+void MenuUI::OnEnable() { eng::Input::HoldCursorFree(this, true); }
+void MenuUI::OnDisable() { eng::Input::LeaveCursorFree(this); }
 
 void MenuUI::Start() {
     const PlayerData* p = Player();

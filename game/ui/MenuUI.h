@@ -59,6 +59,8 @@ public:
     void QuitGame();
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void OnDestroy() override;
 

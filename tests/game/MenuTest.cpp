@@ -145,6 +145,20 @@ TEST(Menu, AfterTheLastChapterTheFourthIsSelectedAndItsMissingSceneIsSaidOnScree
     EXPECT_EQ(m.player().playTimes, 0) << "no play is counted for a chapter that did not start";
 }
 
+TEST(Menu, AMouseLeftCapturedByAChapterIsFreedInTheMenuAndStaysFreeAfter) {
+    MenuWorld m;
+    eng::Input::State().mouseCaptured = true;
+    ASSERT_TRUE(m.w.engine.LoadSceneNow("Home"));
+    m.w.Step();
+    EXPECT_FALSE(eng::Input::State().mouseCaptured);
+    m.menu = m.w.engine.FindObjectOfType<MenuUI>();
+    m.menu->LoadGameScene();
+    m.w.Step();
+    ASSERT_EQ(m.Scene(), "_Game/Scenes/Chapter 1");
+    EXPECT_FALSE(eng::Input::State().mouseCaptured) << "the chapter's controls take it on a click";
+    EXPECT_FALSE(eng::Input::cursorHeldFree());
+}
+
 // The rating prompt on the 1st, 3rd, 6th, 9th ... counted play, until a review is given.
 TEST(Menu, TheRatingPanelComesOnTheFirstAndEveryThirdPlayUntilReviewed) {
     struct Case {
