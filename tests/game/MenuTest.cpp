@@ -7,11 +7,13 @@
 
 #include "AdsTestSupport.h"
 #include "SavedDataFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneFile.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -157,6 +159,26 @@ TEST(Menu, AMouseLeftCapturedByAChapterIsFreedInTheMenuAndStaysFreeAfter) {
     ASSERT_EQ(m.Scene(), "_Game/Scenes/Chapter 1");
     EXPECT_FALSE(eng::Input::State().mouseCaptured) << "the chapter's controls take it on a click";
     EXPECT_FALSE(eng::Input::cursorHeldFree());
+}
+
+TEST(Menu, TheMonsterFadesInAfterASecondWithAFootstep) {
+    MenuWorld m;
+    const eng::Image& monster = *m.menu->fuzzleImage;
+    const auto footsteps = [&m] {
+        int n = 0;
+        for (const eng::AudioSource* a : m.w.engine.FindObjectsOfType<eng::AudioSource>())
+            n += a->isPlaying() && a->clip && a->clip->name() == "FootSound";
+        return n;
+    };
+    m.w.Run(0.9);
+    EXPECT_EQ(monster.color.r, 0.f) << "still waiting";
+    EXPECT_EQ(footsteps(), 0);
+    m.w.Run(0.2);
+    EXPECT_GT(monster.color.r, 0.f);
+    EXPECT_LT(monster.color.r, 0.5f);
+    EXPECT_EQ(footsteps(), 1) << "the step sounds as the fade starts";
+    m.w.Run(1.5);
+    EXPECT_EQ(monster.color, eng::Color(1, 1, 1, 1));
 }
 
 // The rating prompt on the 1st, 3rd, 6th, 9th ... counted play, until a review is given.
