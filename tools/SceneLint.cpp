@@ -20,6 +20,7 @@
 #include "game/interaction/Machine.h"
 #include "game/minigames/Door.h"
 #include "game/minigames/HandSprites.h"
+#include "game/ui/MenuPictures.h"
 #include "tools/KillVolumeLint.h"
 #include "tools/Walkthrough.h"
 
@@ -253,6 +254,7 @@ void CheckWalkthrough(eng::Engine& engine, const std::string& scene, std::vector
 void PrepareSprites() {
     ControlIcons::Register();
     HandSprites::Register();
+    MenuPictures::Register();
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ void Button::Describe(TypeBuilder<Button>& t) {
 Button::State Button::CurrentState() const {
     if (!interactable) return State::Disabled;
     if (!pressedBy_.empty()) return State::Pressed;
-    if (!hoveredBy_.empty()) return State::Highlighted;
+    if (!hoveredBy_.empty() || selected_) return State::Highlighted;
     return State::Normal;
 }
 
@@ -49,6 +49,11 @@ void Button::ApplyTint() {
 
 void Button::Awake() {
     if (!targetGraphic) targetGraphic = Ref<Graphic>(GetComponent<Graphic>());
+    ApplyTint();
+}
+
+void Button::SetSelected(bool selected) {
+    selected_ = selected;
     ApplyTint();
 }
 

@@ -41,6 +41,9 @@ public:
 
     State CurrentState() const;
     bool IsPressed() const { return !pressedBy_.empty(); }
+    // Chosen by keyboard or gamepad navigation: drawn highlighted, as under a hovering pointer.
+    void SetSelected(bool selected);
+    bool IsSelected() const { return selected_; }
 
     void Awake() override;
     void LateUpdate() override;
@@ -55,6 +58,7 @@ private:
     void ApplyTint();
     std::vector<int> pressedBy_;
     std::vector<int> hoveredBy_;
+    bool selected_ = false;
 };
 
 }  // namespace eng

@@ -49,6 +49,11 @@ void PlayerData::CheckAppendData() {
     }
 }
 
+void PlayerData::InCreasePlayTimes() {
+    ++playTimes;
+    Save();
+}
+
 int PlayerData::GetAmount_Toy() const {
     int total = 0;
     for (const ItemData& item : itemCollected) total += item.count;

@@ -23,7 +23,9 @@ public:
     void Init() override;
     void ResetData() override;
 
-    void InCreasePlayTimes() { ++playTimes; }  // stored with the next save
+    // Saved at once: a play is counted as the chapter starts, and a run ended before the
+    // chapter's first save must still count it for the rating prompt.
+    void InCreasePlayTimes();
     void MarkRatedGame() { isRatedGame = true; }
     int GetAmount_Toy() const;
     // Spends the chapter's toys when there are enough, and unlocks it either way; callers ask

@@ -12,9 +12,13 @@
 #include "game/core/GameDataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelAds.h"
+#include "game/ui/ChapterScenes.h"
+#include "game/ui/OpenChapterPanel.h"
 #include "game/ui/SoundManager.h"
 
 namespace {
+int CurrentChapterIndex() { return GameManager::Instance ? GameManager::Instance->CurrentChapter() : 0; }
+
 void ShowStage(eng::Image* image, const std::vector<std::string>& sprites, int chapter) {
     if (!image) return;
     if (chapter < 0 || chapter >= static_cast<int>(sprites.size())) {
@@ -34,16 +38,15 @@ void WinPanel::Describe(eng::TypeBuilder<WinPanel>& t) {
         .Field("stickPassStages", &WinPanel::stickPassStages)
         .Sprite()
         .Field("homeButton", &WinPanel::homeButton)
-        .Field("nextButton", &WinPanel::nextButton);
-}
-
-std::string WinPanel::ChapterScene(int chapterIndex) {
-    return fmt::format("_Game/Scenes/Chapter {}", chapterIndex + 1);
+        .Field("nextButton", &WinPanel::nextButton)
+        .Field("replayButton", &WinPanel::replayButton)
+        .Field("openChapterPanel", &WinPanel::openChapterPanel);
 }
 
 void WinPanel::Awake() {
     if (eng::Button* b = homeButton.Get()) b->onClick.Add([this] { GoHome(); }, this);
     if (eng::Button* b = nextButton.Get()) b->onClick.Add([this] { PlayNext(); }, this);
+    if (eng::Button* b = replayButton.Get()) b->onClick.Add([this] { Replay(); }, this);
 }
 
 // The mouse is not taken back: the panel is left only with its scene, and the next scene's
@@ -56,25 +59,33 @@ void WinPanel::GoHome() {
     eng::SceneManager::LoadScene("Home");
 }
 
+bool WinPanel::IsLastChapter() const { return CurrentChapterIndex() + 1 >= Constant::MAX_MAIN_CHAPTER; }
+
 void WinPanel::PlayNext() {
-    gameObject().SetActive(false);
-    const int next = (GameManager::Instance ? GameManager::Instance->CurrentChapter() : 0) + 1;
-    const std::string scene = ChapterScene(next);
-    if (next >= Constant::MAX_MAIN_CHAPTER || !eng::SceneManager::Exists(scene)) {
-        eng::Log::Infof("WinPanel: no chapter after this one here ({}); going home", scene);
+    const int next = CurrentChapterIndex() + 1;
+    if (IsLastChapter() || !openChapterPanel) {
+        eng::Log::Infof("WinPanel: no chapter {} to open here; going home", next + 1);
+        gameObject().SetActive(false);
         eng::SceneManager::LoadScene("Home");
         return;
     }
-    // Starting a chapter counts as a play, as it does from the menu.
-    if (GameDataManager::Instance && GameDataManager::Instance->playerData)
-        GameDataManager::Instance->playerData->InCreasePlayTimes();
-    eng::SceneManager::LoadScene(scene);
+    gameObject().SetActive(false);
+    openChapterPanel->Open(next);
+}
+
+void WinPanel::Replay() {
+    gameObject().SetActive(false);
+    ChapterScenes::Play(CurrentChapterIndex(), nullptr);
 }
 
 void WinPanel::Start() {
     eng::Time::SetTimeScale(0);
     if (SoundManager::Instance) SoundManager::Instance->Play_SFXAudio(AudioKey::LankyStartChase);
-    const int chapter = GameManager::Instance ? GameManager::Instance->CurrentChapter() : 0;
+    const int chapter = CurrentChapterIndex();
+    // There is no fifth chapter to offer: the last one offers itself again.
+    const bool last = IsLastChapter();
+    if (nextButton) nextButton->gameObject().SetActive(!last);
+    if (replayButton) replayButton->gameObject().SetActive(last);
     ShowStage(passStageImg.Get(), passStages, chapter);
     ShowStage(stickPassStageImg.Get(), stickPassStages, chapter);
 }
@@ -82,6 +93,7 @@ void WinPanel::Start() {
 void WinPanel::OnDestroy() {
     if (eng::Button* b = homeButton.Get()) b->onClick.RemoveOwner(this);
     if (eng::Button* b = nextButton.Get()) b->onClick.RemoveOwner(this);
+    if (eng::Button* b = replayButton.Get()) b->onClick.RemoveOwner(this);
     eng::Time::SetTimeScale(1);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The chapter-complete panel. Opening it pauses the game until the scene is left, plays its
-// sting and shows the cleared chapter's pictures. Its two ways out: home (after an
-// interstitial) or straight into the next chapter.
+// sting and shows the cleared chapter's pictures. Its ways out: home (after an interstitial),
+// the next chapter's unlock panel, and after the last chapter a replay of it instead.
 #include <string>
 #include <vector>
 
@@ -14,6 +14,8 @@ class Button;
 class Image;
 }  // namespace eng
 
+class OpenChapterPanel;
+
 class WinPanel : public eng::Behaviour {
 public:
     eng::Ref<eng::Image> passStageImg;
@@ -22,15 +24,17 @@ public:
     std::vector<std::string> stickPassStages;  // sprite names by chapter index
     eng::Ref<eng::Button> homeButton;          // GoHome
     eng::Ref<eng::Button> nextButton;          // PlayNext
+    eng::Ref<eng::Button> replayButton;        // Replay; shown instead of next after the last chapter
+    eng::Ref<OpenChapterPanel> openChapterPanel;
 
     static void Describe(eng::TypeBuilder<WinPanel>& t);
 
-    static std::string ChapterScene(int chapterIndex);  // "_Game/Scenes/Chapter {index + 1}"
-
     void GoHome();
-    // The scene of the next chapter; after the last chapter, or when the next one is not in
-    // this build, the home scene.
+    // Opens the next chapter's unlock panel (which plays it once bought); after the last
+    // chapter there is none, and the home scene is loaded.
     void PlayNext();
+    void Replay();  // the cleared chapter again
+    bool IsLastChapter() const;
 
     void Awake() override;
     void OnEnable() override;

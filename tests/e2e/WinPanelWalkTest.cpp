@@ -1,6 +1,6 @@
 // The win panel's two buttons pressed through the command line after the walkthrough bot has
-// won chapter 1: home after the chapter-clear interstitial, and the next chapter (not in this
-// build yet, so home as well).
+// won chapter 1: home after the chapter-clear interstitial, and the next chapter's unlock panel,
+// whose counts read as the panel writes them and whose rewarded ad adds one saved toy.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -30,12 +30,14 @@ TEST(WinPanelWalk, BothButtonsLeaveTheChapterThroughPress) {
 
     struct Case {
         const char* button;
+        const char* thenPress;  // after a second, or empty
         bool interstitial;
     };
-    for (const Case c : {Case{"Home", true}, Case{"Next", false}}) {
+    for (const Case c : {Case{"Home", "", true}, Case{"Next", "CloseButton", false}}) {
         test::TempDataDir d("win");
         // The fixed clock replays the same run, so the panel is up a second after the win.
-        const std::string press = std::string(c.button) + "@" + std::to_string(won + 1.0);
+        std::string press = std::string(c.button) + "@" + std::to_string(won + 1.0);
+        if (*c.thenPress) press += std::string(",") + c.thenPress + "@" + std::to_string(won + 2.0);
         const test::TansyRun r = RunTansy(kWalk + d.arg() + " --press " + press);
         ASSERT_EQ(r.code, 0) << r.out;
         EXPECT_NE(r.out.find("pressed '" + std::string(c.button) + "'"), std::string::npos) << r.out;
@@ -44,6 +46,35 @@ TEST(WinPanelWalk, BothButtonsLeaveTheChapterThroughPress) {
         const bool adAfterPress = r.out.find("OnInterstitialAdOpenEvent", pressedAt) != std::string::npos;
         EXPECT_EQ(adAfterPress, c.interstitial) << c.button << "\n" << r.out;
     }
+}
+
+// Toys in a saved player record.
+int SavedToys(const std::string& record) {
+    int total = 0;
+    const std::regex count(R"("id":0,"count":([0-9]+))");
+    for (auto it = std::sregex_iterator(record.begin(), record.end(), count); it != std::sregex_iterator(); ++it)
+        total += std::stoi((*it)[1]);
+    return total;
+}
+
+TEST(WinPanelWalk, NextOpensChapterTwosUnlockPanelAndARewardedAdAddsOneToy) {
+    test::TempDataDir first("win");
+    const test::TansyRun walk = RunTansy(kWalk + first.arg());
+    ASSERT_EQ(walk.code, 0) << walk.out;
+    const double won = WinTime(walk.out);
+    ASSERT_GT(won, 0) << walk.out;
+    const int toys = SavedToys(RunTansy("prefs get PlayerData " + first.arg()).out);
+    ASSERT_LT(toys, 5) << "chapter 1 leaves the player short of chapter 2's price";
+
+    test::TempDataDir d("win");
+    const std::string press = "Next@" + std::to_string(won + 1.0) + ",ReceiveButton@" + std::to_string(won + 2.0) +
+                              ",CloseButton@" + std::to_string(won + 30.0);
+    const test::TansyRun r = RunTansy(kWalk + d.arg() + " --press " + press);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string counts = "<sprite=0><color=#A73333>" + std::to_string(toys) + "<color=#FFFF>/5";
+    EXPECT_NE(r.out.find("Unlock panel of chapter 2: " + counts), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Ended in scene 'Home'"), std::string::npos) << r.out;
+    EXPECT_EQ(SavedToys(RunTansy("prefs get PlayerData " + d.arg()).out), toys + 1);
 }
 
 TEST(WinPanelWalk, APressBeforeThePanelIsUpFailsTheRun) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AdsTestSupport.h"
 #include "SavedDataFixture.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiNavigation.h"
 #include "game/core/ClaimItemPanel.h"
 #include "game/core/Constant.h"
 #include "game/core/GameManager.h"
@@ -25,6 +27,7 @@
 #include "game/core/WinPanel.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/AdsServices.h"
+#include "game/ui/OpenChapterPanel.h"
 #include "game/ui/PlayerItem.h"
 
 namespace {
@@ -43,7 +46,7 @@ struct PanelWorld : gametest::SavedDataScope {
     PanelWorld() {
         AdsManager::testMode = false;
         AdsManager::adapterFactory = [s = ads] { return std::make_unique<ScriptedAds>(s); };
-        for (const char* name : {"Home", "_Game/Scenes/Chapter 2"}) {
+        for (const char* name : {"Home", "_Game/Scenes/Chapter 2", "_Game/Scenes/Chapter 4"}) {
             const std::string n = name;
             w.engine.sceneBuilders[n] = [n](std::string&) {
                 eng::Engine::Get().CreateObject(n + "-object");
@@ -247,41 +250,87 @@ TEST(WinPanel, PausesUntilTheSceneIsLeftAndGoHomeShowsTheClearInterstitial) {
     EXPECT_EQ(eng::Time::timeScale(), 1.f);
 }
 
-// PlayNext goes straight into the next chapter when this build has it, else home.
+// PlayNext opens the next chapter's unlock panel; after the last chapter the panel offers a
+// replay in place of a fifth chapter.
 struct NextCase {
     const char* name;
     int savedChapter;  // the chapter being played, from the saved progress
-    const char* scene;
+    bool nextShown;
+    const char* quantity;  // the unlock panel's counts after PlayNext; null: the panel stays shut
+    const char* scene;     // after PlayNext (or Replay when there is no next)
 };
 
 class WinPanelNext : public ::testing::TestWithParam<NextCase> {};
 
-TEST_P(WinPanelNext, LoadsTheNextChapterOrGoesHome) {
+TEST_P(WinPanelNext, OpensTheNextUnlockPanelOrOffersAReplayAfterTheLast) {
+    const NextCase& c = GetParam();
     PanelWorld p;
-    p.player().Set_CurrentPlayerData(GetParam().savedChapter, 0);
+    std::vector<ChapterInforSO> chapters(4);
+    for (int i = 0; i < 4; ++i) chapters[static_cast<size_t>(i)].requiredToyAmount = 5 * i;
+    p.manager->chapterInfor = chapters;
+    p.player().Set_CurrentPlayerData(c.savedChapter, 0);
+    p.player().CollectItem(0, 3);
     {
         eng::LogCapture quiet;  // a manager without quests complains; only its chapter matters here
         p.w.engine.BeginBatch();
         auto* gm = p.w.Create("GameManager")->AddComponent<GameManager>();
-        gm->chapterIndex = GetParam().savedChapter;
+        gm->chapterIndex = c.savedChapter;
         p.w.engine.EndBatch();
     }
     p.OpenCanvas();
     p.panels->ActiveWinPanel(true);
     p.w.Step();
+    WinPanel& win = *p.panels->winPanel->GetComponent<WinPanel>();
+    EXPECT_EQ(win.nextButton->gameObject().activeSelf(), c.nextShown);
+    EXPECT_EQ(win.replayButton->gameObject().activeSelf(), !c.nextShown);
     const int plays = p.player().playTimes;
-    p.panels->winPanel->GetComponent<WinPanel>()->nextButton->onClick.Invoke();
+    if (c.nextShown)
+        win.nextButton->onClick.Invoke();
+    else
+        win.replayButton->onClick.Invoke();
     EXPECT_FALSE(p.panels->winPanel->activeSelf());
+    OpenChapterPanel& unlock = *win.openChapterPanel;
+    EXPECT_EQ(unlock.gameObject().activeSelf(), c.quantity != nullptr);
+    if (c.quantity) {
+        EXPECT_EQ(unlock.stage, c.savedChapter + 1);
+        EXPECT_EQ(unlock.quantityTMP->text, c.quantity);
+        unlock.closeButton->onClick.Invoke();  // inside a chapter the close control goes home
+    }
     p.w.Step();
-    EXPECT_EQ(p.Scene(), GetParam().scene);
+    EXPECT_EQ(p.Scene(), c.scene);
     EXPECT_EQ(p.ads->Count("ShowInterstitial"), 0);
     EXPECT_EQ(p.player().playTimes, plays + (p.Scene() == "Home" ? 0 : 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, WinPanelNext,
-                         ::testing::Values(NextCase{"ChapterOneToTwo", 0, "_Game/Scenes/Chapter 2"},
-                                           NextCase{"ChapterTwoHasNoSceneYet", 1, "Home"},
-                                           NextCase{"AfterTheLastChapter", 3, "Home"}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Panels, WinPanelNext,
+    ::testing::Values(NextCase{"ChapterOneOpensTwo", 0, true, "<sprite=0><color=#A73333>3<color=#FFFF>/5", "Home"},
+                      NextCase{"ChapterThreeOpensFour", 2, true, "<sprite=0><color=#A73333>3<color=#FFFF>/15", "Home"},
+                      NextCase{"AfterTheLastChapterAReplay", 3, false, nullptr, "_Game/Scenes/Chapter 4"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Without a mouse: the first key shows the selection on the next button, Enter opens the unlock
+// panel, whose close is Escape.
+TEST(WinPanel, TheKeyboardOpensTheNextUnlockPanelAndEscapeLeavesIt) {
+    PanelWorld p;
+    p.manager->chapterInfor = std::vector<ChapterInforSO>(4);
+    p.OpenCanvas();
+    p.panels->ActiveWinPanel(true);
+    p.w.Step();
+    auto tap = [&p](eng::Key k) {
+        eng::Input::SetKey(k, true);
+        p.w.Step();
+        eng::Input::SetKey(k, false);
+        p.w.Step();
+    };
+    tap(eng::Key::Down);
+    WinPanel& win = *p.panels->winPanel->GetComponent<WinPanel>();
+    EXPECT_EQ(eng::UiNavigation::Get().Selected(), win.nextButton.Get());
+    tap(eng::Key::Enter);
+    EXPECT_TRUE(win.openChapterPanel->gameObject().activeSelf());
+    tap(eng::Key::Escape);
+    p.w.Step();
+    EXPECT_EQ(p.Scene(), "Home");
+}
 
 }  // namespace

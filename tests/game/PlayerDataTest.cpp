@@ -95,12 +95,12 @@ TEST_F(PlayerRecord, ProgressQueriesAndClearing) {
     player().Set_ChapterCleared(2);
     EXPECT_EQ(Stored("PlayerData"), "before") << "clearing a cleared chapter changes nothing and writes nothing";
 
-    player().InCreasePlayTimes();
     player().MarkRatedGame();
-    EXPECT_EQ(Stored("PlayerData"), "before") << "stored with the next save";
-    player().Set_CurrentPlayerData(3, 0);
+    EXPECT_EQ(Stored("PlayerData"), "before") << "the rated mark is stored with the next save";
+    player().InCreasePlayTimes();
     const std::string saved = Stored("PlayerData");
-    EXPECT_NE(saved.find(R"("isRatedGame":true,"playTimes":1)"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"("isRatedGame":true,"playTimes":1)"), std::string::npos)
+        << "a counted play is stored at once: " << saved;
 }
 
 TEST_F(PlayerRecord, CompletingAChapterStoresTheClearedFlagAndTheNextChapterTogether) {
