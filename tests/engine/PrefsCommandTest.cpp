@@ -163,12 +163,13 @@ TEST_F(PrefsCommandTest, WithoutDataDirOrOpenStoreUsesTheDefaultFolder) {
     EXPECT_EQ(store.GetInt("k"), 3);
 }
 
-TEST_F(PrefsCommandTest, UnopenableStoreExitsOne) {
+TEST_F(PrefsCommandTest, UnopenableStoreExitsThreeAndSaysWhy) {
     const std::string blocker = dir.File("blocker");
     storetest::WriteBytes(blocker, "a file, not a folder");
     const Result r = RunRaw({"--data-dir", blocker, "set", "k", "v"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("cannot open the saved-data store in " + blocker), std::string::npos) << r.err;
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("the store " + blocker + "/prefs.db cannot be written"), std::string::npos) << r.err;
+    EXPECT_EQ(storetest::ReadBytes(blocker), "a file, not a folder");
 }
 
 }  // namespace
