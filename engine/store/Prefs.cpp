@@ -1,6 +1,8 @@
 #include "engine/store/Prefs.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -57,6 +59,26 @@ StoreProblem ProblemFor(int rc, int sysErrno) {
     }
     if ((rc & 0xff) == SQLITE_READONLY) return StoreProblem::ReadOnly;
     if ((rc & 0xff) == SQLITE_PERM) return StoreProblem::NoPermission;
+    return StoreProblem::WriteFailed;
+}
+
+// SQLite often reports only "unable to open database file", with the errno of its last
+// retry; the folder and the file themselves tell the player's reason.
+StoreProblem Diagnose(int rc, int sysErrno, const std::string& file) {
+    const StoreProblem problem = ProblemFor(rc, sysErrno);
+    if (problem != StoreProblem::WriteFailed) return problem;
+    const fs::path parent = fs::path(file).parent_path();
+    const std::string dir = parent.empty() ? "." : parent.string();
+    struct statvfs disk {};
+    if (::statvfs(dir.c_str(), &disk) == 0) {
+        if (disk.f_flag & ST_RDONLY) return StoreProblem::ReadOnly;
+        if (disk.f_bavail == 0) return StoreProblem::DiskFull;
+    }
+    for (const std::string& path : {dir, file}) {
+        if (::access(path.c_str(), W_OK) == 0 || errno == ENOENT) continue;
+        if (errno == EROFS) return StoreProblem::ReadOnly;
+        if (errno == EACCES || errno == EPERM) return StoreProblem::NoPermission;
+    }
     return StoreProblem::WriteFailed;
 }
 
@@ -376,7 +398,8 @@ struct PrefsStore::Impl {
             path = file;
             return;
         }
-        StopSaving(outcome == OpenOutcome::Damaged ? StoreProblem::WriteFailed : ProblemFor(failRc, failErrno), why);
+        StopSaving(outcome == OpenOutcome::Damaged ? StoreProblem::WriteFailed : Diagnose(failRc, failErrno, file),
+                   why);
         OpenMemoryCopy(file);
     }
 
@@ -404,7 +427,7 @@ struct PrefsStore::Impl {
         if (rc == SQLITE_DONE) return status.saving;
         if (!path.empty()) {
             const std::string file = path;
-            StopSaving(ProblemFor(rc, sqlite3_system_errno(db)), Error());
+            StopSaving(Diagnose(rc, sqlite3_system_errno(db), file), Error());
             if (!CopyIntoMemory(db)) OpenMemoryCopy(file);
             rc = Step(this->*which, bind);
             if (rc == SQLITE_DONE) return false;  // kept for this session only
