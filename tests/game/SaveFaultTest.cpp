@@ -131,17 +131,19 @@ std::string DiskFull(Machine& m) {
     m.expected = StoreProblem::DiskFull;
     if (m.disk && m.disk->mounted()) {
         m.disk->Fill();
-        return "";
+    } else {
+        StoreFaults faults;
+        faults.diskFull = true;
+        m.vfs->Set(faults);
     }
-    StoreFaults faults;
-    faults.diskFull = true;
-    m.vfs = std::make_unique<ScopedFaultVfs>(faults);
     return "";
 }
 
 void ClearDiskFull(Machine& m) {
-    if (m.vfs) m.vfs.reset();
-    if (m.disk && m.disk->mounted()) m.disk->Free();
+    if (m.disk && m.disk->mounted())
+        m.disk->Free();
+    else
+        m.vfs->Set({});
 }
 
 const FaultCase kCases[] = {
@@ -172,7 +174,7 @@ const FaultCase kCases[] = {
              return m.disk->SetReadOnly(true) ? std::string() : std::string("cannot remount read-only");
          }
          if (IsRoot()) return std::string("root writes into read-only folders and cannot mount one here");
-         m.expected = StoreProblem::NoPermission;
+         m.expected = StoreProblem::ReadOnly;
          fs::permissions(m.data, fs::perms::owner_read | fs::perms::owner_exec);
          return std::string();
      },
@@ -208,6 +210,9 @@ protected:
         m.db = m.data + "/prefs.db";
         fs::create_directories(m.data);
         if (GetParam().wantsOwnDisk) m.disk = std::make_unique<SmallDisk>(m.data);
+        // Without a disk of its own the case runs through the fault hook, which must be in
+        // place before the store opens to reach its connection.
+        if (m.disk && !m.disk->mounted()) m.vfs = std::make_unique<ScopedFaultVfs>(StoreFaults{});
     }
     void TearDown() override {
         Prefs::Close();
