@@ -93,10 +93,19 @@ std::vector<std::string> SetAsideStores(const std::string& file) {
 }
 
 std::string SetAside(const std::string& file, std::string& why) {
-    const std::string base = file + ".corrupt-" + Stamp();
-    std::string aside = base;
-    for (int n = 2; PathExists(aside) || PathExists(aside + "-wal") || PathExists(aside + "-shm"); ++n)
-        aside = base + "-" + std::to_string(n);
+    const std::string stamp = Stamp();
+    const std::string base = file + ".corrupt-" + stamp;
+    // Past the highest number this second has used, never into a gap pruning left: the
+    // newest must sort newest, or it would be the next one deleted.
+    long n = 0;
+    const std::string prefix = fs::path(file).filename().string() + ".corrupt-";
+    for (const auto& taken : SetAsideStores(file)) {
+        const auto key = AsideKey(fs::path(taken).filename().string(), prefix);
+        if (key.first == stamp) n = std::max(n, key.second);
+    }
+    std::string aside = n == 0 ? base : base + "-" + std::to_string(n + 1);
+    while (PathExists(aside) || PathExists(aside + "-wal") || PathExists(aside + "-shm"))
+        aside = base + "-" + std::to_string(++n + 1);
 
     std::error_code ec;
     fs::rename(file, aside, ec);
