@@ -200,6 +200,30 @@ const FaultCase kCases[] = {
      [](Machine& m) { m.lock->Release(); }},
 };
 
+// What a notice on screen shows on its first frame, then once its time is up, and what a
+// second notice (the next scene's) shows.
+struct Told {
+    std::string first, later, nextScene;
+};
+
+Told Notice() {
+    test::TestWorld w(0.5);
+    auto* text = w.Create("SaveNotice")->AddComponent<eng::Text>();
+    auto* notice = text->gameObject().AddComponent<SaveNotice>();
+    notice->text = text;
+    w.Step();
+    Told told;
+    told.first = notice->Shown();
+    w.Run(notice->showSeconds + 1);
+    told.later = notice->Shown();
+    auto* text2 = w.Create("NextScene")->AddComponent<eng::Text>();
+    auto* notice2 = text2->gameObject().AddComponent<SaveNotice>();
+    notice2->text = text2;
+    w.Step(3);
+    told.nextScene = notice2->Shown();
+    return told;
+}
+
 class SaveFaultTest : public ::testing::TestWithParam<FaultCase> {
 protected:
     void SetUp() override {
@@ -218,29 +242,6 @@ protected:
         Prefs::Close();
         if (m.disk && m.disk->mounted()) m.disk->SetReadOnly(false);
         fs::permissions(m.data, fs::perms::owner_all);
-    }
-
-    // What a notice on screen shows after each of a few frames, then once its time is up, and
-    // what a second notice (the next scene's) shows.
-    struct Told {
-        std::string first, later, nextScene;
-    };
-    static Told Notice() {
-        test::TestWorld w(0.5);
-        auto* text = w.Create("SaveNotice")->AddComponent<eng::Text>();
-        auto* notice = text->gameObject().AddComponent<SaveNotice>();
-        notice->text = text;
-        w.Step();
-        Told told;
-        told.first = notice->Shown();
-        w.Run(notice->showSeconds + 1);
-        told.later = notice->Shown();
-        auto* text2 = w.Create("NextScene")->AddComponent<eng::Text>();
-        auto* notice2 = text2->gameObject().AddComponent<SaveNotice>();
-        notice2->text = text2;
-        w.Step(3);
-        told.nextScene = notice2->Shown();
-        return told;
     }
 
     storetest::ScratchDir scratch;
@@ -302,6 +303,27 @@ TEST_P(SaveFaultTest, ProgressSurvivesAndThePlayerIsToldOnce) {
     EXPECT_EQ(Prefs::GetString("PlayerData"), "progress-3");
     for (const auto& e : fs::directory_iterator(m.data))
         EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+}
+
+// An empty store file is a truncated one: set aside like any damage, and the player is told.
+TEST(SaveDamage, AnEmptyStoreIsSetAsideAndThePlayerIsTold) {
+    storetest::ScratchDir dir;
+    Prefs::Close();
+    SaveNotice::ForgetTold();
+    eng::Localization::SetLanguage("English");
+    storetest::WriteBytes(dir.File("prefs.db"), "");
+    Prefs::Open(dir.Str());
+    const eng::StoreStatus status = Prefs::Status();
+    EXPECT_EQ(status.problem, StoreProblem::Damaged);
+    EXPECT_TRUE(status.saving);
+    ASSERT_FALSE(status.setAside.empty());
+    EXPECT_TRUE(fs::exists(status.setAside));
+    EXPECT_EQ(fs::file_size(status.setAside), 0u);
+    const Told told = Notice();
+    EXPECT_EQ(told.first, eng::Localization::Get("save_problem_damaged"));
+    EXPECT_FALSE(told.first.empty());
+    EXPECT_EQ(told.nextScene, "");
+    Prefs::Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, SaveFaultTest, ::testing::ValuesIn(kCases),
