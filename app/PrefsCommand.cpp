@@ -250,10 +250,15 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
             eng::Prefs::Open(dir, /*setAsideDamage=*/false);
             scope.opened = true;
         }
-        const eng::StoreStatus status = eng::Prefs::Current().Status();
-        if (status.problem == eng::StoreProblem::None) return Run(command, words, eng::Prefs::Current(), out, err);
+        eng::StoreStatus status = eng::Prefs::Current().Status();
+        if (status.problem == eng::StoreProblem::None) {
+            const int code = Run(command, words, eng::Prefs::Current(), out, err);
+            status = eng::Prefs::Current().Status();  // a write may have met a full disk
+            if (status.problem == eng::StoreProblem::None) return code;
+        } else if (command == "list" || command == "get") {
+            Run(command, words, eng::Prefs::Current(), out, err);
+        }
         err << "prefs: " << ProblemLine(status) << '\n';
-        if (command == "list" || command == "get") Run(command, words, eng::Prefs::Current(), out, err);
         return kStoreProblem;
     } catch (const std::exception& e) {
         err << "prefs: " << e.what() << '\n';

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/PrefsCommand.h"
+#include "engine/StoreFaultVfs.h"
 #include "engine/StoreScratch.h"
 #include "engine/store/FolderLock.h"
 #include "engine/store/Prefs.h"
@@ -189,6 +190,20 @@ TEST_F(PrefsCommandTest, DamagedStoreIsReportedAndLeftWhereItIs) {
                 EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << what;
         }
     }
+}
+
+TEST_F(PrefsCommandTest, FullDiskExitsThreeAndKeepsTheStore) {
+    ASSERT_EQ(Run({"set", "k", "before"}).code, 0);
+    storetest::StoreFaults full;
+    full.diskFull = true;
+    {
+        storetest::ScopedFaultVfs disk(full);
+        const Result r = Run({"set", "k", "after"});
+        EXPECT_EQ(r.code, 3);
+        EXPECT_NE(r.err.find("cannot be written (disk full"), std::string::npos) << r.err;
+        EXPECT_GT(disk.failures(), 0);
+    }
+    EXPECT_EQ(Run({"get", "k"}).out, "before\n");
 }
 
 TEST_F(PrefsCommandTest, StoreInUseIsReadButNotChanged) {
