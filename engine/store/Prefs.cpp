@@ -292,8 +292,12 @@ struct PrefsStore::Impl {
             if (!Pragma("PRAGMA journal_mode=WAL", result, rc)) return fail(rc);
             if (result != "wal") Log::Warningf("prefs: {} runs in journal mode '{}', not wal", file, result);
         }
-        // FULL syncs the log on every commit, so a write that returned survives power loss.
-        if (!Exec("PRAGMA synchronous=FULL", rc)) return fail(rc);
+        // NORMAL: a commit is in the log (the kernel's, if not yet the disk's) when it returns,
+        // so it outlives the process being killed at any moment, and the file is never left
+        // damaged. Syncing the disk waits for checkpoints (the pause flush, the close, a full
+        // log), because a sync on every commit costs a frame tens of milliseconds on a busy
+        // or slow disk.
+        if (!Exec("PRAGMA synchronous=NORMAL", rc)) return fail(rc);
         if (!Prepare(rc)) return fail(rc);
         return OpenOutcome::Ok;
     }

@@ -6,12 +6,14 @@
 // store. Until Prefs::Open is called (and again after Prefs::Close) that store lives in
 // memory only, so headless tests and tools can use Prefs without touching any file.
 //
-// Every write is on disk when the call returns. Only proven damage (not a database, empty,
-// or a failed integrity check) sets a store file aside, and a fresh one is started. Any
-// other failure (no space, no permission, read-only, in use, an I/O error), at open or at a
-// later write, leaves the file as it is: the store goes on in memory from what it could
-// read, nothing more is saved until the game closes, and Status() says why, so the game can
-// tell the player. No call throws: failures are logged and reads fall back to the default.
+// Every write is committed when the call returns: it outlives the process being killed at
+// once, and outlives a power cut once synced (at a pause flush, at close, or when the log
+// fills). Only proven damage (not a database, empty, or a failed integrity check) sets a
+// store file aside, and a fresh one is started. Any other failure (no space, no permission,
+// read-only, in use, an I/O error), at open or at a later write, leaves the file as it is:
+// the store goes on in memory from what it could read, nothing more is saved until the game
+// closes, and Status() says why, so the game can tell the player. No call throws: failures
+// are logged and reads fall back to the default.
 #include <memory>
 #include <string>
 #include <vector>
