@@ -111,6 +111,7 @@ struct Machine {
     std::unique_ptr<SmallDisk> disk;
     std::unique_ptr<ScopedFaultVfs> vfs;
     std::unique_ptr<LockHolder> lock;
+    sqlite3* writer = nullptr;  // another program's connection, holding the write lock
     StoreProblem expected = StoreProblem::None;
 };
 
@@ -198,6 +199,21 @@ const FaultCase kCases[] = {
          return m.lock->held() ? std::string() : std::string("the child could not take the lock");
      },
      [](Machine& m) { m.lock->Release(); }},
+    {"WriteLockHeldByAnotherProgram", true, true, false,
+     [](Machine& m) {
+         // Not a copy of the game (the folder lock keeps those out) but any program with the
+         // file open: the save gives up at once instead of stalling the frame.
+         m.expected = StoreProblem::InUse;
+         if (sqlite3_open(m.db.c_str(), &m.writer) != SQLITE_OK) return std::string("cannot open the file");
+         return sqlite3_exec(m.writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK
+                    ? std::string()
+                    : std::string("cannot take the write lock");
+     },
+     [](Machine& m) {
+         sqlite3_exec(m.writer, "ROLLBACK", nullptr, nullptr, nullptr);
+         sqlite3_close(m.writer);
+         m.writer = nullptr;
+     }},
 };
 
 // What a notice on screen shows on its first frame, then once its time is up, and what a
