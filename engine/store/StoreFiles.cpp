@@ -92,7 +92,7 @@ std::vector<std::string> SetAsideStores(const std::string& file) {
     return out;
 }
 
-std::string SetAside(const std::string& file, std::string& why) {
+std::string SetAside(const std::string& file, std::string& why, const std::string& spare) {
     const std::string stamp = Stamp();
     const std::string base = file + ".corrupt-" + stamp;
     // Past the highest number this second has used, never into a gap pruning left: the
@@ -124,6 +124,7 @@ std::string SetAside(const std::string& file, std::string& why) {
     }
     const auto kept = SetAsideStores(file);
     for (size_t i = kKeptSetAsideStores; i < kept.size(); ++i) {
+        if (kept[i] == spare) continue;
         Log::Infof("prefs: deleting the old set-aside store {}", kept[i]);
         RemoveWithSiblings(kept[i]);
     }
@@ -133,30 +134,20 @@ std::string SetAside(const std::string& file, std::string& why) {
 std::string RestoreStore(const std::string& file, const std::string& from, std::string& replaced) {
     replaced.clear();
     if (std::string why = CheckStore(from); !why.empty()) return why;
-    // Taken out of the set-aside names first, so setting the current store aside cannot
-    // count it among the old ones and delete it.
-    const std::string staging = file + ".restoring";
     std::error_code ec;
-    RemoveWithSiblings(staging);
-    auto move = [&](const std::string& a, const std::string& b) {
-        for (const char* suffix : {"", "-wal"}) {
-            if (!PathExists(a + suffix)) continue;
-            fs::rename(a + suffix, b + suffix, ec);
-            if (ec) return "cannot move " + a + suffix + " to " + b + suffix + ": " + ec.message();
-        }
-        fs::remove(a + "-shm", ec);  // a shared-memory index is rebuilt from the log
-        return std::string();
-    };
-    if (std::string why = move(from, staging); !why.empty()) return why;
     if (PathExists(file)) {
         std::string why;
-        replaced = SetAside(file, why);
-        if (replaced.empty()) {
-            move(staging, from);
-            return why;
-        }
+        // from is spared: it may well be the oldest of the set-aside stores.
+        replaced = SetAside(file, why, from);
+        if (replaced.empty()) return why;
     }
-    return move(staging, file);
+    for (const char* suffix : {"", "-wal"}) {
+        if (!PathExists(from + suffix)) continue;
+        fs::rename(from + suffix, file + suffix, ec);
+        if (ec) return "cannot move " + from + suffix + " to " + file + suffix + ": " + ec.message();
+    }
+    fs::remove(from + "-shm", ec);  // a shared-memory index is rebuilt from the log
+    return {};
 }
 
 std::string CheckStore(const std::string& file) {

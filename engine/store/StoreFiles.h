@@ -14,10 +14,10 @@ inline constexpr int kKeptSetAsideStores = 3;
 bool LooksDamaged(const std::string& file, std::string& why);
 
 // Moves file and its -wal/-shm siblings to a free set-aside name, then deletes the oldest
-// set-aside stores beyond kKeptSetAsideStores. Returns the new name, or empty (with why)
-// if the file could not be moved: a stale -wal left beside a fresh store would be replayed
-// into it, so that counts as a failure too.
-std::string SetAside(const std::string& file, std::string& why);
+// set-aside stores beyond kKeptSetAsideStores, never spare. Returns the new name, or empty
+// (with why) if the file could not be moved: a stale -wal left beside a fresh store would be
+// replayed into it, so that counts as a failure too.
+std::string SetAside(const std::string& file, std::string& why, const std::string& spare = "");
 
 // The set-aside stores of file, newest first.
 std::vector<std::string> SetAsideStores(const std::string& file);

@@ -226,31 +226,35 @@ TEST_F(PrefsCommandTest, StoreInUseIsReadButNotChanged) {
 TEST_F(PrefsCommandTest, RecoverListsSetAsideStoresAndRestoresAHealthyOne) {
     EXPECT_EQ(Run({"recover"}).out, "no set-aside stores in " + dir.Str() + "\n");
     const std::string db = dir.File("prefs.db");
-    const std::string healthy = db + ".corrupt-20240102-030405";
+    // The healthy one is the oldest of three: restoring it must not prune it first.
+    const std::string newest = db + ".corrupt-20250102-030405";
     const std::string damaged = db + ".corrupt-20230102-030405";
+    const std::string healthy = db + ".corrupt-20220102-030405";
     {
         PrefsStore aside(healthy);
         aside.SetString("k", "from the set-aside store");
     }
     storetest::WriteBytes(damaged, "not a store at all");
+    storetest::WriteBytes(newest, "");
     ASSERT_EQ(Run({"set", "k", "current"}).code, 0);
 
     const Result listed = Run({"recover"});
     EXPECT_EQ(listed.code, 0);
-    EXPECT_EQ(listed.out, healthy + "\tok\n" + damaged + "\tdamaged: not a database\n");
+    EXPECT_EQ(listed.out,
+              newest + "\tdamaged: the file is empty\n" + damaged + "\tdamaged: not a database\n" + healthy + "\tok\n");
 
     const Result refused = Run({"recover", "prefs.db.corrupt-20230102-030405"});
     EXPECT_EQ(refused.code, 3);
     EXPECT_NE(refused.err.find("not a database"), std::string::npos) << refused.err;
     EXPECT_EQ(Run({"get", "k"}).out, "current\n");
 
-    const Result restored = Run({"recover", "prefs.db.corrupt-20240102-030405"});
+    const Result restored = Run({"recover", "prefs.db.corrupt-20220102-030405"});
     EXPECT_EQ(restored.code, 0) << restored.err;
     EXPECT_EQ(Run({"get", "k"}).out, "from the set-aside store\n");
     EXPECT_FALSE(std::filesystem::exists(healthy));
     // The store it replaced was set aside in its turn, not lost.
     const auto aside = eng::SetAsideStores(db);
-    ASSERT_EQ(aside.size(), 2u);
+    ASSERT_EQ(aside.size(), 3u);
     EXPECT_NE(restored.out.find(aside[0]), std::string::npos) << restored.out;
     EXPECT_EQ(PrefsStore(aside[0]).GetString("k"), "current");
 }
