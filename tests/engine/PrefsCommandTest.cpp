@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "app/PrefsCommand.h"
+#include "engine/StoreFaultVfs.h"
 #include "engine/StoreScratch.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/Prefs.h"
+#include "engine/store/StoreFiles.h"
 
 namespace {
 
@@ -163,12 +166,97 @@ TEST_F(PrefsCommandTest, WithoutDataDirOrOpenStoreUsesTheDefaultFolder) {
     EXPECT_EQ(store.GetInt("k"), 3);
 }
 
-TEST_F(PrefsCommandTest, UnopenableStoreExitsOne) {
+TEST_F(PrefsCommandTest, UnopenableStoreExitsThreeAndSaysWhy) {
     const std::string blocker = dir.File("blocker");
     storetest::WriteBytes(blocker, "a file, not a folder");
     const Result r = RunRaw({"--data-dir", blocker, "set", "k", "v"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("cannot open the saved-data store in " + blocker), std::string::npos) << r.err;
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("the store " + blocker + "/prefs.db cannot be written"), std::string::npos) << r.err;
+    EXPECT_EQ(storetest::ReadBytes(blocker), "a file, not a folder");
+}
+
+// A damaged store is reported, never moved: setting it aside is for the game to do and tell.
+TEST_F(PrefsCommandTest, DamagedStoreIsReportedAndLeftWhereItIs) {
+    for (const std::string& damage : {std::string(), std::string(5000, 'z')}) {
+        for (const Args& args : {Args{"list"}, Args{"get", "k"}, Args{"set", "k", "v"}, Args{"delete", "k"}}) {
+            storetest::WriteBytes(dir.File("prefs.db"), damage);
+            const Result r = Run(args);
+            const std::string what = ::testing::PrintToString(args) + " on " + std::to_string(damage.size()) + " bytes";
+            EXPECT_EQ(r.code, 3) << what;
+            EXPECT_NE(r.err.find("is damaged"), std::string::npos) << what << ": " << r.err;
+            EXPECT_EQ(r.out, "") << what;
+            EXPECT_TRUE(storetest::ReadBytes(dir.File("prefs.db")) == damage) << what;
+            for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+                EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << what;
+        }
+    }
+}
+
+TEST_F(PrefsCommandTest, FullDiskExitsThreeAndKeepsTheStore) {
+    ASSERT_EQ(Run({"set", "k", "before"}).code, 0);
+    storetest::StoreFaults full;
+    full.diskFull = true;
+    {
+        storetest::ScopedFaultVfs disk(full);
+        const Result r = Run({"set", "k", "after"});
+        EXPECT_EQ(r.code, 3);
+        EXPECT_NE(r.err.find("cannot be written (disk full"), std::string::npos) << r.err;
+        EXPECT_GT(disk.failures(), 0);
+    }
+    EXPECT_EQ(Run({"get", "k"}).out, "before\n");
+}
+
+TEST_F(PrefsCommandTest, StoreInUseIsReadButNotChanged) {
+    ASSERT_EQ(Run({"set", "k", "before"}).code, 0);
+    eng::FolderLock otherCopy(dir.Str(), "prefs.lock");
+    ASSERT_EQ(otherCopy.state(), eng::FolderLock::State::Held);
+
+    const Result got = Run({"get", "k"});
+    EXPECT_EQ(got.code, 3);
+    EXPECT_EQ(got.out, "before\n");
+    EXPECT_NE(got.err.find("in use by another copy of the game"), std::string::npos) << got.err;
+    const Result set = Run({"set", "k", "after"});
+    EXPECT_EQ(set.code, 3);
+    EXPECT_NE(set.err.find("in use"), std::string::npos) << set.err;
+    EXPECT_EQ(Run({"recover", "whatever"}).code, 3);
+    PrefsStore store(dir.File("prefs.db"));
+    EXPECT_EQ(store.GetString("k"), "before");
+}
+
+TEST_F(PrefsCommandTest, RecoverListsSetAsideStoresAndRestoresAHealthyOne) {
+    EXPECT_EQ(Run({"recover"}).out, "no set-aside stores in " + dir.Str() + "\n");
+    const std::string db = dir.File("prefs.db");
+    // The healthy one is the oldest of three: restoring it must not prune it first.
+    const std::string newest = db + ".corrupt-20250102-030405";
+    const std::string damaged = db + ".corrupt-20230102-030405";
+    const std::string healthy = db + ".corrupt-20220102-030405";
+    {
+        PrefsStore aside(healthy);
+        aside.SetString("k", "from the set-aside store");
+    }
+    storetest::WriteBytes(damaged, "not a store at all");
+    storetest::WriteBytes(newest, "");
+    ASSERT_EQ(Run({"set", "k", "current"}).code, 0);
+
+    const Result listed = Run({"recover"});
+    EXPECT_EQ(listed.code, 0);
+    EXPECT_EQ(listed.out,
+              newest + "\tdamaged: the file is empty\n" + damaged + "\tdamaged: not a database\n" + healthy + "\tok\n");
+
+    const Result refused = Run({"recover", "prefs.db.corrupt-20230102-030405"});
+    EXPECT_EQ(refused.code, 3);
+    EXPECT_NE(refused.err.find("not a database"), std::string::npos) << refused.err;
+    EXPECT_EQ(Run({"get", "k"}).out, "current\n");
+
+    const Result restored = Run({"recover", "prefs.db.corrupt-20220102-030405"});
+    EXPECT_EQ(restored.code, 0) << restored.err;
+    EXPECT_EQ(Run({"get", "k"}).out, "from the set-aside store\n");
+    EXPECT_FALSE(std::filesystem::exists(healthy));
+    // The store it replaced was set aside in its turn, not lost.
+    const auto aside = eng::SetAsideStores(db);
+    ASSERT_EQ(aside.size(), 3u);
+    EXPECT_NE(restored.out.find(aside[0]), std::string::npos) << restored.out;
+    EXPECT_EQ(PrefsStore(aside[0]).GetString("k"), "current");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/PrefsFlush.h"
+#include "engine/store/StoreFiles.h"
 
 namespace {
 
@@ -304,7 +305,8 @@ TEST_P(PrefsDamagedTest, FileIsMovedAsideIntactAndAFreshStoreWorks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prefs, PrefsDamagedTest,
-    ::testing::Values(DamagedCase{"GarbageBytes",
+    ::testing::Values(DamagedCase{"TruncatedToNothing", [](const std::string& path) { WriteBytes(path, ""); }},
+                      DamagedCase{"GarbageBytes",
                                   [](const std::string& path) {
                                       std::string junk;
                                       for (int i = 0; i < 300; ++i)
@@ -352,6 +354,46 @@ TEST_F(PrefsTest, SecondDamagedStoreGetsItsOwnAsideName) {
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{std::string(4096, 'f') + "first junk",
                                                   std::string(4096, 's') + "second junk"}));
+}
+
+TEST_F(PrefsTest, OnlyTheNewestThreeSetAsideStoresAreKept) {
+    for (int i = 0; i < 5; ++i) {
+        WriteBytes(DbPath(), "junk number " + std::to_string(i));
+        PrefsStore store(DbPath());
+        EXPECT_EQ(store.Status().problem, eng::StoreProblem::Damaged);
+        EXPECT_TRUE(store.Status().saving);
+    }
+    const auto kept = eng::SetAsideStores(DbPath());
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(AsideFiles().size(), 3u);
+    // Newest first, and the two oldest are the ones gone.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ReadBytes(kept[static_cast<size_t>(i)]), "junk number " + std::to_string(4 - i));
+}
+
+TEST_F(PrefsTest, ToolsLeaveADamagedStoreWhereItIs) {
+    WriteBytes(DbPath(), "");
+    eng::PrefsOpenOptions tool;
+    tool.setAsideDamage = false;
+    PrefsStore store(DbPath(), tool);
+    EXPECT_EQ(store.Status().problem, eng::StoreProblem::Damaged);
+    EXPECT_EQ(store.Status().reason, "the file is empty");
+    EXPECT_FALSE(store.Status().saving);
+    EXPECT_FALSE(store.SetString("k", "v"));
+    EXPECT_TRUE(fs::exists(DbPath()));
+    EXPECT_EQ(fs::file_size(DbPath()), 0u);
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(PrefsTest, AStoreKilledWhileBeingMadeIsNeverLeftEmpty) {
+    // A new store is built beside its final name; a leftover half-made one is thrown away.
+    WriteBytes(DbPath() + ".new", "");
+    {
+        PrefsStore store(DbPath());
+        EXPECT_EQ(store.Status().problem, eng::StoreProblem::None);
+        EXPECT_GT(fs::file_size(DbPath()), 0u);
+    }
+    EXPECT_FALSE(fs::exists(DbPath() + ".new"));
 }
 
 TEST_F(PrefsTest, UnusableFolderFallsBackToMemoryAndTouchesNothing) {
