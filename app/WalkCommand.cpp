@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
 #include "engine/ui/UiAutomation.h"
+#include "tools/Campaign.h"
 #include "tools/Walkthrough.h"
 
 namespace app {
@@ -21,15 +22,38 @@ using tools::WalkthroughBot;
 
 namespace {
 const char* const kUsage =
-    "tansy walk SCENE [--script FILE] [--ads watch|skip|none] [--press NAME@SECONDS,...] [--data-dir DIR]";
+    "tansy walk SCENE [--script FILE] [--ads watch|skip|none] [--press NAME@SECONDS,...] [--data-dir DIR]\n"
+    "       tansy walk --campaign [--data-dir DIR]";
+
+// The whole game from the boot scene; ads are watched, as the revives and the toys need them.
+int RunCampaign(Options o) {
+    if (o.ads.empty()) o.ads = "watch";
+    Boot boot(o);
+    if (const std::string err = boot.Start(); !err.empty()) {
+        std::fprintf(stderr, "tansy walk: %s\n", err.c_str());
+        return 2;
+    }
+    eng::Engine& e = boot.engine();
+    auto* bot = e.AddSubsystem<tools::CampaignBot>();
+    // Each phase of the campaign times out by itself; this only bounds a run gone wrong.
+    const double limit = 3600, dt = 1.0 / 60.0;
+    for (double t = 0; t < limit && !bot->done() && !bot->failed(); t += dt) e.Step(dt);
+    if (bot->done()) return 0;
+    std::fprintf(stderr, "tansy walk --campaign: %s\n",
+                 bot->failed() ? bot->error().c_str() : "the campaign did not end within an hour of game time");
+    return 1;
+}
 }  // namespace
 
 int RunWalk(const std::vector<std::string>& args) {
     Options o;
     o.headless = true;
     std::string path;
+    bool campaign = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--data-dir" && i + 1 < args.size())
+        if (args[i] == "--campaign")
+            campaign = true;
+        else if (args[i] == "--data-dir" && i + 1 < args.size())
             o.dataDir = args[++i];
         else if (args[i] == "--press" && i + 1 < args.size())
             o.press = args[++i];
@@ -43,6 +67,14 @@ int RunWalk(const std::vector<std::string>& args) {
             std::fprintf(stderr, "tansy walk: unexpected '%s' (usage: %s)\n", args[i].c_str(), kUsage);
             return 2;
         }
+    }
+    if (campaign) {
+        if (!o.scene.empty() || !path.empty() || !o.press.empty()) {
+            std::fprintf(stderr, "tansy walk: --campaign starts at the boot scene and plays by itself (usage: %s)\n",
+                         kUsage);
+            return 2;
+        }
+        return RunCampaign(o);
     }
     if (o.scene.empty()) {
         std::fprintf(stderr, "usage: %s\n", kUsage);

@@ -55,6 +55,7 @@ std::string ParseWalkScript(const eng::Json& doc, const std::string& label, Walk
         const auto& steps = doc.at("steps");
         for (size_t i = 0; i < steps.size(); ++i) {
             const auto& j = steps[i];
+            if (j.value("campaign", false) && !out.campaign) continue;
             WalkStep s;
             s.kind = j.at("do").get<std::string>();
             s.target = j.value("target", j.value("button", std::string()));

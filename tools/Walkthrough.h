@@ -23,6 +23,7 @@
 // A walkthrough plays to the win panel; one with "goal": "steps" ends when its last step is
 // over (a run that dies on purpose and checks what follows). Any step with "reached": N is over
 // once the chapter has reached quest N (the remaining tries at a game of chance are skipped).
+// Steps marked "campaign": true are played only by the campaign (its one death a chapter).
 //
 // Steering follows the nav mesh; aiming measures how far one dragged pixel turns the camera
 // and closes the angle from there; the door code is read off the code display's colours and
@@ -61,6 +62,7 @@ struct WalkScript {
     std::string joystick = "Joystick";
     std::string dragArea = "DragArea";
     bool untilWin = true;  // false: done when the last step is over
+    bool campaign = false;  // keep the steps marked "campaign": true (set before parsing)
     std::vector<WalkStep> steps;
 };
 
