@@ -8,9 +8,12 @@
 #include "engine/data/Resources.h"
 #include "engine/ui/Button.h"
 #include "game/core/Constant.h"
+#include "game/core/GameManager.h"
+#include "game/core/RevivePanel.h"
 #include "game/core/WinPanel.h"
 #include "game/ui/ChapterItemUI.h"
 #include "game/ui/ChapterListUI.h"
+#include "game/ui/ChapterScenes.h"
 #include "game/ui/OpenChapterPanel.h"
 #include "game/ui/RatePanel.h"
 
@@ -19,14 +22,13 @@ namespace {
 
 const char* const kMenuScene = "Home";
 const char* const kMenuPlay = "HomeCanvas/PlayButton";
-const char* const kWinNext = "IngameCanvas/WinPanel/Next";
-const char* const kWinHome = "IngameCanvas/WinPanel/Home";
 constexpr double kPhaseTimeout = 90;  // game seconds for a menu, panel or scene switch to answer
 
 // "Root/Child/Grandchild": the path the walkthrough's press step looks an object up by.
 std::string PathOf(const eng::GameObject& go) {
     std::string path = go.name();
-    for (const eng::Transform* t = go.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    for (const eng::Transform* t = go.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
     return path;
 }
 
@@ -55,8 +57,16 @@ T* ActiveOfType() {
 
 }  // namespace
 
-CampaignBot::CampaignBot() = default;
-CampaignBot::~CampaignBot() = default;
+CampaignBot::CampaignBot() {
+    RevivePanel::OnRevive.Add(
+        [this] {
+            ++revives_;
+            const int quest = GameManager::Instance ? GameManager::Instance->CurrentQuest() : -1;
+            std::printf("%s: died and revived at quest %d\n", ChapterName().c_str(), quest);
+        },
+        this);
+}
+CampaignBot::~CampaignBot() { RevivePanel::OnRevive.RemoveOwner(this); }
 
 std::string CampaignBot::ChapterName() const { return "Chapter " + std::to_string(chapter_ + 1); }
 
@@ -68,6 +78,7 @@ void CampaignBot::Fail(const std::string& why) {
 void CampaignBot::Play(std::vector<WalkStep> steps, float timeout) {
     WalkScript script;
     script.untilWin = false;
+    script.quiet = true;
     for (WalkStep& s : steps) {
         s.timeout = timeout;
         script.steps.push_back(std::move(s));
@@ -89,7 +100,7 @@ bool CampaignBot::Playing() {
 }
 
 void CampaignBot::StartChapter() {
-    const std::string scene = WinPanel::ChapterScene(chapter_);
+    const std::string scene = ChapterScenes::SceneOf(chapter_);
     const std::string path = WalkScriptPath(scene);
     WalkScript script;
     script.campaign = true;
@@ -135,8 +146,7 @@ void CampaignBot::Input() {
             // The rating prompt covers the menu now and then; a player closes it.
             if (auto* rate = ActiveOfType<RatePanel>(); rate && rate->closeButton)
                 return Play({Press(PathOf(rate->closeButton->gameObject()))}, 10);
-            if (chapter_ >= Constant::MAX_MAIN_CHAPTER ||
-                !eng::SceneManager::Exists(WinPanel::ChapterScene(chapter_))) {
+            if (chapter_ >= Constant::MAX_MAIN_CHAPTER || !ChapterScenes::InBuild(chapter_)) {
                 std::printf("%s is not in this build yet: the campaign ends at the menu\n", ChapterName().c_str());
                 phase_ = Phase::Home;
                 return;
@@ -150,32 +160,35 @@ void CampaignBot::Input() {
             return;
         }
         case Phase::Unlock:
-            if (active == WinPanel::ChapterScene(chapter_)) return StartChapter();
+            if (active == ChapterScenes::SceneOf(chapter_)) return StartChapter();
             return UnlockOrWatch();
         case Phase::Chapter:
             if (!bot_) {
                 // The walkthrough has ended at the win panel.
+                if (revives_ == 0) return Fail("the walkthrough has no campaign steps that die and revive");
+                revives_ = 0;
                 std::printf("%s cleared: %.1f s of game time\n", ChapterName().c_str(), now - chapterStart_);
                 std::fflush(stdout);
                 ++cleared_;
                 ++chapter_;
                 phaseStart_ = now;
-                if (chapter_ < Constant::MAX_MAIN_CHAPTER &&
-                    eng::SceneManager::Exists(WinPanel::ChapterScene(chapter_))) {
-                    Play({Press(kWinNext)}, 15);
+                WinPanel* win = ActiveOfType<WinPanel>();
+                if (!win || !win->nextButton || !win->homeButton)
+                    return Fail("the win panel has no next or home button");
+                if (chapter_ < Constant::MAX_MAIN_CHAPTER && ChapterScenes::InBuild(chapter_)) {
+                    Play({Press(PathOf(win->nextButton->gameObject()))}, 15);
                     phase_ = Phase::Unlock;
                 } else {
                     if (chapter_ < Constant::MAX_MAIN_CHAPTER)
                         std::printf("%s is not in this build yet: back to the menu\n", ChapterName().c_str());
-                    Play({Press(kWinHome)}, 15);
+                    Play({Press(PathOf(win->homeButton->gameObject()))}, 15);
                     phase_ = Phase::Home;
                 }
             }
             return;
         case Phase::Home:
             if (active != kMenuScene) return;
-            std::printf("Campaign over at the menu: %d of %d chapters cleared\n", cleared_,
-                        Constant::MAX_MAIN_CHAPTER);
+            std::printf("Campaign over at the menu: %d of %d chapters cleared\n", cleared_, Constant::MAX_MAIN_CHAPTER);
             std::fflush(stdout);
             done_ = true;
             return;

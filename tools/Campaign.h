@@ -27,7 +27,7 @@ public:
     int cleared() const { return cleared_; }
 
 private:
-    enum class Phase { Menu, Unlock, Chapter, Next, Home };
+    enum class Phase { Menu, Unlock, Chapter, Home };
     void Fail(const std::string& why);
     // Runs a few steps (presses, waits) through a walkthrough bot of their own.
     void Play(std::vector<WalkStep> steps, float timeout);
@@ -45,6 +45,7 @@ private:
     double phaseStart_ = 0;
     double chapterStart_ = 0;
     int adsWatched_ = 0;
+    int revives_ = 0;  // in the chapter being played
 };
 
 }  // namespace tools

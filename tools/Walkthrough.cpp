@@ -267,7 +267,7 @@ void WalkthroughBot::Input() {
     if (step_ >= script_.steps.size()) {
         SetJoystick({0, 0});
         if (!script_.untilWin) {
-            std::printf("Walk over at %.2f s\n", now);
+            if (!script_.quiet) std::printf("Walk over at %.2f s\n", now);
             std::fflush(stdout);
             done_ = true;
         }

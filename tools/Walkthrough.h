@@ -61,8 +61,9 @@ struct WalkStep {
 struct WalkScript {
     std::string joystick = "Joystick";
     std::string dragArea = "DragArea";
-    bool untilWin = true;  // false: done when the last step is over
+    bool untilWin = true;   // false: done when the last step is over
     bool campaign = false;  // keep the steps marked "campaign": true (set before parsing)
+    bool quiet = false;     // no line when the last step is over
     std::vector<WalkStep> steps;
 };
 
