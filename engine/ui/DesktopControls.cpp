@@ -98,6 +98,14 @@ void DesktopBinding::Describe(TypeBuilder<DesktopBinding>& t) {
     t.Field("button", &DesktopBinding::button).Field("inputs", &DesktopBinding::inputs);
 }
 
+const DesktopFixedInputs& FixedDesktopInputs() {
+    static const DesktopFixedInputs inputs{
+        {"Key.W", "Key.A", "Key.S", "Key.D", "Key.Up", "Key.Left", "Key.Down", "Key.Right", "Pad.LeftX"},
+        {"Pad.RightX"},
+        {"Key.Escape"}};
+    return inputs;
+}
+
 bool IsDesktopInputName(const std::string& name) { return ParseInput(name).device != Device::None; }
 
 DesktopIntent MapDesktopInput(const InputState& s, float dt, const DesktopSettings& cfg,

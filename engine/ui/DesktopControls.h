@@ -34,6 +34,14 @@ struct DesktopBinding {
     static void Describe(TypeBuilder<DesktopBinding>& t);
 };
 
+// The inputs MapDesktopInput reads by itself, named as bindings name theirs, for a controls
+// help: moving (keys and the left stick), looking with the pad (the captured mouse looks too)
+// and Esc, which lets the mouse go.
+struct DesktopFixedInputs {
+    std::vector<std::string> move, look, back;
+};
+const DesktopFixedInputs& FixedDesktopInputs();
+
 // True when `name` is an input a binding can hold its button with.
 bool IsDesktopInputName(const std::string& name);
 
