@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/data/Localization.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -51,6 +52,7 @@ std::string Line(const char* term, const std::vector<std::string>& inputs, const
 void ControlsHelp::Describe(eng::TypeBuilder<ControlsHelp>& t) {
     t.Field("panel", &ControlsHelp::panel)
         .Field("list", &ControlsHelp::list)
+        .Field("autoHideSeconds", &ControlsHelp::autoHideSeconds)
         .Method("Open", &ControlsHelp::Open)
         .Method("Close", &ControlsHelp::Close);
 }
@@ -103,32 +105,36 @@ void ControlsHelp::Open() {
             all += (all.empty() ? "" : "\n") + line;
         text->text = all;
     }
+    atStart_ = false;
     (panel ? *panel : gameObject()).SetActive(true);
-    if (!holding_) eng::Input::HoldCursorFree(this, true);
-    holding_ = true;
+}
+
+void ControlsHelp::OpenAtStart() {
+    Open();
+    atStart_ = true;
+    shownFor_ = 0;
 }
 
 void ControlsHelp::Close() {
     const bool wasOpen = isOpen();
     (panel ? *panel : gameObject()).SetActive(false);
-    if (holding_) eng::Input::HoldCursorFree(this, false);
-    holding_ = false;
+    atStart_ = false;
     if (wasOpen) onClosed.Invoke();
 }
 
 void ControlsHelp::Update() {
     if (!isOpen()) return;
+    shownFor_ += eng::Time::unscaledDeltaTime();
+    if (atStart_ && (eng::Input::State().mouseCaptured || shownFor_ >= autoHideSeconds)) {
+        Close();
+        return;
+    }
     using eng::GamepadButton;
     using eng::Input;
     using eng::Key;
     if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Enter) ||
         Input::GetPadButtonDown(GamepadButton::East) || Input::GetPadButtonDown(GamepadButton::South))
         Close();
-}
-
-void ControlsHelp::OnDisable() {
-    if (holding_) eng::Input::HoldCursorFree(this, false);
-    holding_ = false;
 }
 
 ENG_REGISTER_COMPONENT(ControlsHelp)

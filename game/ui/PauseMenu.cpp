@@ -58,7 +58,7 @@ void PauseMenu::Start() {
     const bool desktop = !OnPhone() && engine.FindObjectOfType<eng::DesktopControls>() != nullptr;
     if (settings && controlsHelp && desktop && !settings->Get_SettingData(SettingType::ControlsHelpShown)) {
         settings->Set_SettingData(SettingType::ControlsHelpShown, true);
-        controlsHelp->Open();
+        controlsHelp->OpenAtStart();
     }
 }
 
@@ -66,8 +66,8 @@ bool PauseMenu::CanOpen() const {
     if (IngamePanelManager* panels = IngamePanelManager::Instance()) {
         if (panels->IsRevivePanelOpen() || Shown(panels->diePanel) || Shown(panels->winPanel)) return false;
     }
-    // Anything else that has freed the mouse (an ad, a claim or rate panel, the controls help)
-    // is in front of the game and answers first.
+    // Anything else that has freed the mouse (an ad, a claim or rate panel) is in front of the
+    // game and answers first.
     return !eng::Input::cursorHeldFree();
 }
 

@@ -22,7 +22,8 @@ struct PauseWorld : gametest::SavedDataScope {
     PauseMenu* pause = nullptr;
 
     // `seenHelp`: the saved record says the controls help was shown already.
-    explicit PauseWorld(bool seenHelp = true, const std::string& record = {}) {
+    // `capture`: the player clicks into the view once the chapter has started.
+    explicit PauseWorld(bool seenHelp = true, const std::string& record = {}, bool capture = true) {
         eng::Input::State() = {};
         eng::Input::State().mousePosition = {-1000, -1000};
         w.engine.screen().width = 1920;
@@ -42,7 +43,8 @@ struct PauseWorld : gametest::SavedDataScope {
             << error;
         pause = PauseMenu::Instance();
         w.Step();
-        eng::Input::State().mouseCaptured = true;  // the player clicked into the view
+        if (!capture) return;
+        eng::Input::State().mouseCaptured = true;
         w.Step();
     }
     ~PauseWorld() {
@@ -186,24 +188,42 @@ TEST(PauseMenu, QuitGoesHomeWithTheGameRunningAgain) {
 TEST(ControlsHelp, ShownOnceOnTheFirstChapterStartWithTheRealBindings) {
     std::string stored;
     {
-        PauseWorld first(false);
+        PauseWorld first(false, {}, false);
         ControlsHelp* help = first.pause->controlsHelp.Get();
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(help->isOpen());
-        EXPECT_TRUE(eng::Input::cursorHeldFree()) << "the help frees the mouse";
+        EXPECT_FALSE(eng::Input::cursorHeldFree()) << "a click on the view still captures the mouse";
         EXPECT_TRUE(first.settings().Get_SettingData(SettingType::ControlsHelpShown));
         const std::string& text = help->list->text;
         for (const char* expected : {"Move: W, A, S, D, Up, Left, Down, Right, left stick", "Look: mouse, right stick",
                                      "Blue hand: left mouse button, gamepad TriggerLeft", "Jump: Space, gamepad South",
                                      "Crouch: C", "Pause: Esc, gamepad Start", "capture the mouse"})
             EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
-        first.Press(eng::Key::Escape);
+        first.w.Step(60);
+        EXPECT_TRUE(help->isOpen());
+        eng::Input::State().mouseCaptured = true;  // the click it asks for
+        first.w.Step();
         EXPECT_FALSE(help->isOpen());
-        EXPECT_FALSE(first.pause->isOpen()) << "the Esc that closes the help does not pause";
+        EXPECT_FALSE(first.pause->isOpen());
         stored = gametest::SavedDataScope::Stored("PlayerSetting");
     }
-    PauseWorld second(false, stored);
-    EXPECT_FALSE(second.pause->controlsHelp->isOpen());
+    PauseWorld second(false, stored, false);
+    EXPECT_FALSE(second.pause->controlsHelp->isOpen()) << "shown once";
+}
+
+TEST(ControlsHelp, AtTheStartEscClosesItWithoutPausingAndTimeHidesIt) {
+    {
+        PauseWorld p(false, {}, false);
+        p.Press(eng::Key::Escape);
+        EXPECT_FALSE(p.pause->controlsHelp->isOpen());
+        EXPECT_FALSE(p.pause->isOpen()) << "the Esc that closes the help does not pause";
+    }
+    PauseWorld p(false, {}, false);
+    ControlsHelp* help = p.pause->controlsHelp.Get();
+    p.w.Run(help->autoHideSeconds - 0.5);
+    EXPECT_TRUE(help->isOpen());
+    p.w.Run(1);
+    EXPECT_FALSE(help->isOpen());
 }
 
 }  // namespace
