@@ -125,7 +125,9 @@ void ControlsHelp::Close() {
 void ControlsHelp::Update() {
     if (!isOpen()) return;
     shownFor_ += eng::Time::unscaledDeltaTime();
-    if (atStart_ && (eng::Input::State().mouseCaptured || shownFor_ >= autoHideSeconds)) {
+    // A panel that frees the mouse (a death, a found item, an ad) has the player's attention.
+    if (atStart_ &&
+        (eng::Input::State().mouseCaptured || eng::Input::cursorHeldFree() || shownFor_ >= autoHideSeconds)) {
         Close();
         return;
     }

@@ -3,8 +3,8 @@
 // pause, read from the scene's desktop mapping and the pause menu so it never lists a key the
 // game does not use, and a line asking for a click to capture the mouse. Esc, Enter, the pad's
 // east or south button or its close button hide it. Shown at a chapter's start it covers nothing
-// the player needs: clicks go through to the view, and it goes once the view has the mouse or
-// after autoHideSeconds of real time. From the pause menu it stays until closed (the menu holds
+// the player needs: clicks go through to the view, and it goes once the view has the mouse, a
+// panel frees it, or after autoHideSeconds of real time. From the pause menu it stays until closed (the menu holds
 // the mouse free).
 #include <string>
 #include <vector>

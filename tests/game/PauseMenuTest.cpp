@@ -211,7 +211,15 @@ TEST(ControlsHelp, ShownOnceOnTheFirstChapterStartWithTheRealBindings) {
     EXPECT_FALSE(second.pause->controlsHelp->isOpen()) << "shown once";
 }
 
-TEST(ControlsHelp, AtTheStartEscClosesItWithoutPausingAndTimeHidesIt) {
+TEST(ControlsHelp, AtTheStartEscAPanelOrTimeHidesIt) {
+    {
+        PauseWorld p(false, {}, false);
+        const int revive = 0;  // stands for a panel that frees the mouse
+        eng::Input::HoldCursorFree(&revive, true);
+        p.w.Step();
+        EXPECT_FALSE(p.pause->controlsHelp->isOpen()) << "it never covers a panel's buttons";
+        eng::Input::HoldCursorFree(&revive, false);
+    }
     {
         PauseWorld p(false, {}, false);
         p.Press(eng::Key::Escape);
