@@ -74,6 +74,12 @@ void SettingsPanel::Awake() {
             this);
 }
 
+void SettingsPanel::Start() {
+    // A scene with the panel (the menu) runs at the player's frame rate and volumes from the
+    // start, not only after a change.
+    if (SettingData* s = GameSettings::Record()) GameSettings::Apply(*s);
+}
+
 void SettingsPanel::Show(SettingData& s) {
     const auto slider = [&s](eng::Slider* sl, SettingValue v) {
         if (sl) sl->SetValueWithoutNotify(s.Get_Value(v));

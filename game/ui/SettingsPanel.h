@@ -33,6 +33,7 @@ public:
     bool isOpen() const;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDisable() override;
 

@@ -10,9 +10,11 @@
 #include "engine/core/Time.h"
 #include "engine/data/SceneFile.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiAutomation.h"
 #include "game/core/SettingData.h"
 #include "game/interaction/MyPlayer.h"
 #include "game/ui/GameSettings.h"
+#include "game/ui/SettingsPanel.h"
 
 namespace {
 
@@ -148,6 +150,51 @@ TEST(Settings, FrameRateAndButtonSizeTakeEffectAtOnce) {
     s.Set_Value(SettingValue::FrameRate, 60);
     GameSettings::Apply(s);
     EXPECT_EQ(eng::Application::targetFrameRate(), 60);
+}
+
+TEST(Settings, AnyButtonOpensThePanelWhichShowsAndSavesTheRecord) {
+    gametest::SavedDataScope d;
+    eng::Input::State() = {};
+    d.w.engine.screen().width = 1920;
+    d.w.engine.screen().height = 1080;
+    eng::Prefs::SetString("PlayerSetting", R"({"mouseLookSensitivity":2,"isInvertY":true})");
+    d.StartManager();
+    // As a menu scene wires it: the prefab placed with an id, a button calling its Open.
+    std::string error;
+    ASSERT_TRUE(eng::SceneFile::LoadJson(eng::ParseJson(R"({"objects":[
+        {"prefab":"UI/SettingsPanel","id":"settings"},
+        {"name":"Canvas","components":[{"type":"RectTransform"},{"type":"Canvas","referenceResolution":[1920,1080]}],
+         "children":[{"name":"SettingsButton","components":[
+            {"type":"RectTransform","anchorMin":[0,0],"anchorMax":[0,0],"anchoredPosition":[100,100],"sizeDelta":[120,120]},
+            {"type":"Image"},{"type":"Button"},{"type":"ButtonCall","target":"#settings","method":"Open"}]}]}]})"),
+                                         "menu-test", error))
+        << error;
+    d.w.Step();
+    SettingsPanel* panel = d.w.engine.FindObjectOfType<SettingsPanel>(true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isOpen());
+    std::string why;
+    ASSERT_TRUE(eng::UiAutomation::Press("SettingsButton", -7, why)) << why;
+    d.w.Step();
+    ASSERT_TRUE(panel->isOpen());
+    EXPECT_FLOAT_EQ(panel->mouseLook->value(), 2);
+    EXPECT_FLOAT_EQ(panel->touchLook->value(), 1);
+    EXPECT_TRUE(panel->invertY->isOn());
+    EXPECT_TRUE(panel->highFrameRate->isOn());
+
+    panel->highFrameRate->Flip();
+    panel->musicVolume->SetValue(0.25f);
+    EXPECT_EQ(d.settings().Get_Value(SettingValue::FrameRate), 30);
+    EXPECT_EQ(eng::Application::targetFrameRate(), 30) << "at once";
+    const std::string stored = gametest::SavedDataScope::Stored("PlayerSetting");
+    EXPECT_NE(stored.find("\"frameRate\":30"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"musicVolume\":0.25"), std::string::npos) << stored;
+
+    eng::Input::State().keys[static_cast<size_t>(eng::Key::Escape)] = true;
+    d.w.Step();
+    eng::Input::State() = {};
+    EXPECT_FALSE(panel->isOpen());
+    eng::Application::SetTargetFrameRate(60);
 }
 
 }  // namespace
