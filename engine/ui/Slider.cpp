@@ -57,7 +57,10 @@ void Slider::FromPointer(Vec2 screen) {
     if (!rt || rt->screenRect().width <= 0) return;
     const Rect& r = rt->screenRect();
     const float n = std::clamp((screen.x - r.x) / r.width, 0.f, 1.f);
-    SetValue(minValue + n * (maxValue - minValue));
+    float v = minValue + n * (maxValue - minValue);
+    // On the keyboard's grid, so a dragged value reads and saves as a round number.
+    if (step > 0) v = minValue + std::round((v - minValue) / step) * step;
+    SetValue(v);
 }
 
 void Slider::OnPointerDown(PointerEventData& e) { FromPointer(e.position); }

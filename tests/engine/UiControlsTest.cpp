@@ -62,15 +62,17 @@ struct ControlsUi : test::UiWorld {
 
 TEST(UiSlider, PointerPressAndDragSetTheValueAlongTheWidth) {
     ControlsUi ui;
-    ui.events().PointerDown(1, {200, 120});  // a quarter along
-    EXPECT_FLOAT_EQ(ui.slider->value(), 0.25f + 0.25f * 2.75f);
+    ui.events().PointerDown(1, {200, 120});  // a quarter along: 0.9375, to the nearest step
+    EXPECT_FLOAT_EQ(ui.slider->value(), 1);
+    ui.events().PointerMove(1, {180, 120});  // a fifth along: 0.8
+    EXPECT_FLOAT_EQ(ui.slider->value(), 0.75f);
     ui.events().PointerMove(1, {2000, 120});  // dragged past the end
     EXPECT_FLOAT_EQ(ui.slider->value(), 3);
     EXPECT_FLOAT_EQ(ui.slider->fill->anchorMax.x, 1);
     ui.events().PointerMove(1, {-50, 130});
     ui.events().PointerUp(1, {-50, 130});
     EXPECT_FLOAT_EQ(ui.slider->value(), 0.25f);
-    EXPECT_EQ(ui.values.size(), 3u);
+    EXPECT_EQ(ui.values.size(), 4u);
 }
 
 TEST(UiSlider, SetValueClampsAndOnlyARealChangeNotifies) {
