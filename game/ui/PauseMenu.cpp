@@ -120,7 +120,9 @@ void PauseMenu::QuitToMenu() {
     open_ = false;
     if (menu) menu->SetActive(false);
     eng::Time::SetTimeScale(1);
-    Release();
+    if (eng::Engine* e = eng::Engine::TryGet(); e && !e->shuttingDown()) e->HoldApplicationPause(this, false);
+    // The menu scene wants a free pointer, whatever the chapter had.
+    eng::Input::LeaveCursorFree(this);
     eng::SceneManager::LoadScene(homeScene);
 }
 

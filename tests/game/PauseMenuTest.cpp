@@ -174,15 +174,17 @@ TEST(PauseMenu, SettingsAndControlsReturnToTheMenuOnEsc) {
     EXPECT_TRUE(p.Captured());
 }
 
-TEST(PauseMenu, QuitGoesHomeWithTheGameRunningAgain) {
+TEST(PauseMenu, QuitGoesHomeWithTheGameRunningAgainAndTheMouseFree) {
     PauseWorld p;
-    p.Press(eng::Key::Escape);
+    ASSERT_TRUE(p.Captured());
+    p.pause->Open();  // as the touch button or leaving the application opens it
     p.pause->QuitToMenu();
     p.w.Step(2);
     EXPECT_NE(p.w.engine.Find("Home-object"), nullptr);
     EXPECT_EQ(eng::Time::timeScale(), 1.f);
     EXPECT_FALSE(eng::Application::isPaused());
     EXPECT_FALSE(eng::Input::cursorHeldFree());
+    EXPECT_FALSE(p.Captured()) << "the menu needs the pointer";
 }
 
 TEST(ControlsHelp, ShownOnceOnTheFirstChapterStartWithTheRealBindings) {
