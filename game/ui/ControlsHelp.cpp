@@ -70,7 +70,7 @@ std::string ControlsHelp::InputLabel(const std::string& input) {
         // Both axes of a stick are one stick to the player.
         if (which == "LeftX" || which == "LeftY") return eng::Localization::Get("input_left_stick");
         if (which == "RightX" || which == "RightY") return eng::Localization::Get("input_right_stick");
-        return eng::Localization::Get("input_pad") + " " + which;
+        return eng::Localization::Get("input_pad_" + which);
     }
     return input;
 }

@@ -198,8 +198,8 @@ TEST(ControlsHelp, ShownOnceOnTheFirstChapterStartWithTheRealBindings) {
         EXPECT_TRUE(first.settings().Get_SettingData(SettingType::ControlsHelpShown));
         const std::string& text = help->list->text;
         for (const char* expected : {"Move: W, A, S, D, Up, Left, Down, Right, left stick", "Look: mouse, right stick",
-                                     "Blue hand: left mouse button, gamepad TriggerLeft", "Jump: Space, gamepad South",
-                                     "Crouch: C", "Pause: Esc, gamepad Start", "capture the mouse"})
+                                     "Blue hand: left mouse button, left trigger", "Jump: Space, pad bottom button",
+                                     "Crouch: C", "Pause: Esc, pad Start", "capture the mouse"})
             EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
         first.w.Step(60);
         EXPECT_TRUE(help->isOpen());
