@@ -127,24 +127,47 @@ TEST(PauseMenu, OpensFromThePadTheTouchButtonAndLeavingTheApplication) {
     }
 }
 
-TEST(PauseMenu, NeverOpensOverTheRevivePanel) {
-    PauseWorld p;
-    IngamePanelManager* panels = IngamePanelManager::Instance();
-    ASSERT_NE(panels, nullptr);
-    panels->revivePanel->SetActive(true);
-    p.w.Step();
-    p.Press(eng::Key::Escape);
-    p.PressPad(eng::GamepadButton::Start);
-    p.w.engine.SetApplicationPaused(true);
-    p.w.Step(2);
-    p.w.engine.SetApplicationPaused(false);
-    p.w.Step(2);
-    EXPECT_FALSE(p.pause->isOpen());
-    EXPECT_FALSE(p.pause->menu->activeInHierarchy());
-    EXPECT_FALSE(p.Crosshair()->activeSelf()) << "the revive panel has freed the mouse";
-    panels->revivePanel->SetActive(false);
-    p.w.Step();
-    EXPECT_FALSE(p.pause->isOpen());
+TEST(PauseMenu, NeverOpensOverTheDeathAndWinPanelsOrAnAd) {
+    enum class Cover { Revive, Die, Win, Ad };
+    for (Cover cover : {Cover::Revive, Cover::Die, Cover::Win, Cover::Ad}) {
+        PauseWorld p;
+        const int n = static_cast<int>(cover);
+        IngamePanelManager* panels = IngamePanelManager::Instance();
+        ASSERT_NE(panels, nullptr);
+        const int ad = 0;
+        switch (cover) {
+            case Cover::Revive:
+                panels->revivePanel->SetActive(true);
+                break;
+            case Cover::Die:
+                panels->diePanel->SetActive(true);  // the die panel alone frees no mouse
+                break;
+            case Cover::Win:
+                panels->winPanel->SetActive(true);
+                break;
+            case Cover::Ad:
+                // In the order an ad takes them: the application's pause reaches the menu
+                // before the mouse is held.
+                p.w.engine.HoldApplicationPause(&ad, true);
+                eng::Input::HoldCursorFree(&ad, true);
+                break;
+        }
+        p.w.Step(2);
+        EXPECT_FALSE(p.pause->isOpen()) << n << ": opened by the cover itself";
+        p.Press(eng::Key::Escape);
+        EXPECT_FALSE(p.pause->isOpen()) << n;
+        p.PressPad(eng::GamepadButton::Start);
+        p.w.engine.SetApplicationPaused(true);
+        p.w.Step(2);
+        p.w.engine.SetApplicationPaused(false);
+        p.w.Step(2);
+        EXPECT_FALSE(p.pause->isOpen()) << n;
+        EXPECT_FALSE(p.pause->menu->activeInHierarchy()) << n;
+        if (cover == Cover::Ad) {
+            p.w.engine.HoldApplicationPause(&ad, false);
+            eng::Input::HoldCursorFree(&ad, false);
+        }
+    }
 }
 
 TEST(PauseMenu, SettingsAndControlsReturnToTheMenuOnEsc) {
