@@ -53,6 +53,10 @@ void Input::LeaveCursorFree(const void* holder) {
 
 bool Input::cursorHeldFree() { return !S().cursorHolders.empty(); }
 
+void Input::CaptureCursor() {
+    if (S().cursorHolders.empty()) S().mouseCaptured = true;
+}
+
 void Input::EndFrame() {
     auto& s = S();
     s.keysPrev = s.keys;

@@ -129,6 +129,9 @@ public:
     // over to the next scene, whose own controls capture it on a click).
     static void LeaveCursorFree(const void* holder);
     static bool cursorHeldFree();
+    // Takes the mouse as a click on the game view does, unless something holds it free (a
+    // panel closing on the player's word hands the view back at once).
+    static void CaptureCursor();
 
     // For the platform layer and tests: the state being built for the next frame.
     static InputState& State();

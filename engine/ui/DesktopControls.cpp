@@ -98,6 +98,14 @@ void DesktopBinding::Describe(TypeBuilder<DesktopBinding>& t) {
     t.Field("button", &DesktopBinding::button).Field("inputs", &DesktopBinding::inputs);
 }
 
+const DesktopFixedInputs& FixedDesktopInputs() {
+    static const DesktopFixedInputs inputs{
+        {"Key.W", "Key.A", "Key.S", "Key.D", "Key.Up", "Key.Left", "Key.Down", "Key.Right", "Pad.LeftX"},
+        {"Pad.RightX"},
+        {"Key.Escape"}};
+    return inputs;
+}
+
 bool IsDesktopInputName(const std::string& name) { return ParseInput(name).device != Device::None; }
 
 DesktopIntent MapDesktopInput(const InputState& s, float dt, const DesktopSettings& cfg,
@@ -191,6 +199,15 @@ void DesktopControls::Apply(InputState& state, float dt) {
         in = MapDesktopInput(state, dt, cfg, bindings);
     }
 
+    // A panel in front of the game (anything holding the mouse free) takes the keys and the
+    // pad: they reach no game button, and what was held lets go without a click.
+    const bool covered = !state.cursorHolders.empty();
+    if (covered) {
+        in.move = {0, 0};
+        in.look = {0, 0};
+        in.held.assign(in.held.size(), false);
+    }
+
     if (in.back) {
         state.mouseCaptured = false;
         state.recaptureAfterHolds = false;  // let go on purpose: not taken back after a hold
@@ -236,7 +253,10 @@ void DesktopControls::Apply(InputState& state, float dt) {
             es.PointerDown(pointer, CenterOf(b));
         } else if (!in.held[i] && held_[i]) {
             held_[i] = false;
-            es.PointerUp(pointer, CenterOf(b));
+            if (covered)
+                es.PointerCancel(pointer);
+            else
+                es.PointerUp(pointer, CenterOf(b));
         }
     }
 }

@@ -3,7 +3,8 @@
 // stick steer the on-screen joystick; mouse motion (while captured) and the right stick
 // become drags on the look area; each binding holds its on-screen button while any of its
 // inputs is down (the game lists them with the controls). Esc lets the mouse go and raises
-// onBack; a click on the game view (not on a control) captures it again.
+// onBack; a click on the game view (not on a control) captures it again. While anything holds
+// the mouse free (a panel in front of the game) only Esc is mapped.
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ struct DesktopBinding {
     std::vector<std::string> inputs;
     static void Describe(TypeBuilder<DesktopBinding>& t);
 };
+
+// The inputs MapDesktopInput reads by itself, named as bindings name theirs, for a controls
+// help: moving (keys and the left stick), looking with the pad (the captured mouse looks too)
+// and Esc, which lets the mouse go.
+struct DesktopFixedInputs {
+    std::vector<std::string> move, look, back;
+};
+const DesktopFixedInputs& FixedDesktopInputs();
 
 // True when `name` is an input a binding can hold its button with.
 bool IsDesktopInputName(const std::string& name);

@@ -1,7 +1,9 @@
 #pragma once
 // The look area: a screen region whose drags turn the camera. It keeps the delta of the latest
 // drag event until the player's camera step reads and resets it. Deltas are screen pixels with
-// y up (dragging up looks up), whatever the pointer's own convention.
+// y up (dragging up looks up), whatever the pointer's own convention. Finger drags are scaled by
+// the player's touch look speed (the desktop mapping scales the mouse itself); invertY flips
+// every vertical look.
 #include "engine/data/Json.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/core/Singleton.h"
@@ -10,6 +12,9 @@ namespace Vex::Scripts::UI {
 
 class CameraDragger : public Vex::Essentials::Scripts::Tools::HumbleSingleton<CameraDragger>, public eng::IDragHandler {
 public:
+    float touchSensitivity = 1;
+    bool invertY = false;
+
     static void Describe(eng::TypeBuilder<CameraDragger>& t);
 
     float DeltaX() const { return deltaX_; }

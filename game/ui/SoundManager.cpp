@@ -28,7 +28,16 @@ void SoundManager::Awake() {
     bgAudioSource->loop = true;
     for (size_t i = 0; i < sfxAudioSources.size(); ++i) sfxAudioSources[i]->loop = i + 1 == sfxAudioSources.size();
     isLoopingSFX = false;
+    bgBaseVolume_ = bgAudioSource->volume;
+    sfxBaseVolumes_.clear();
+    for (const auto& source : sfxAudioSources) sfxBaseVolumes_.push_back(source ? source->volume : 1.f);
     InitRestrictSetting();
+}
+
+void SoundManager::SetVolumes(float music, float effects) {
+    if (bgAudioSource) bgAudioSource->volume = bgBaseVolume_ * music;
+    for (size_t i = 0; i < sfxAudioSources.size() && i < sfxBaseVolumes_.size(); ++i)
+        if (sfxAudioSources[i]) sfxAudioSources[i]->volume = sfxBaseVolumes_[i] * effects;
 }
 
 void SoundManager::ResolveClipNames() {
@@ -209,6 +218,7 @@ void SoundManager::InitRestrictSetting() {
     isSFXOn = settings->Get_SettingData(SettingType::SFXSound);
     isVibrateOn = settings->Get_SettingData(SettingType::Vibrate);
     isCaptionOn = settings->Get_SettingData(SettingType::Captions);
+    SetVolumes(settings->Get_Value(SettingValue::MusicVolume), settings->Get_Value(SettingValue::EffectsVolume));
     // Turning music on always starts the calm track, whatever a chapter had chosen before.
     const bool playing = bgAudioSource->isPlaying();
     if (isBGMOn && !playing)

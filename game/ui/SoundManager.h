@@ -72,7 +72,10 @@ public:
     void ToggleCaptions();
     void ToggleMusic();
     void SaveSettingData(SettingType type, bool isEnable);
+    // Reads every switch and both volumes from the setting record.
     void InitRestrictSetting();
+    // Scales the background source and the effect pool from the volumes they were made with.
+    void SetVolumes(float music, float effects);
     void Play_Vibrate(VibrationType vibeType);
 
 protected:
@@ -96,6 +99,8 @@ private:
     };
     std::vector<Sounding> sounding_;
 
+    float bgBaseVolume_ = 1;
+    std::vector<float> sfxBaseVolumes_;
     std::vector<std::string> bgClipNames_;
     std::vector<std::string> sfxClipNames_;
 };

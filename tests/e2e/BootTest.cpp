@@ -40,7 +40,9 @@ TEST(Boot, FreshStartReachesHomeAndSavesTheDefaultRecords) {
     EXPECT_EQ(RunTansy("prefs get PlayerData " + d.arg()).out, kFreshPlayer + "\n");
     EXPECT_EQ(
         RunTansy("prefs get PlayerSetting " + d.arg()).out,
-        R"({"isBGMusicAllowed":true,"isSFXAllowed":true,"isVibrateAllowed":true,"isReview":false,"isCaptionAllowed":true})"
+        R"({"isBGMusicAllowed":true,"isSFXAllowed":true,"isVibrateAllowed":true,"isReview":false,"isCaptionAllowed":true,)"
+        R"("isInvertY":false,"isControlsHelpShown":false,"touchLookSensitivity":1.0,"mouseLookSensitivity":1.0,)"
+        R"("musicVolume":1.0,"effectsVolume":1.0,"frameRate":60.0,"buttonSize":1.0})"
         "\n");
 }
 

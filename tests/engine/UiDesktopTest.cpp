@@ -361,4 +361,31 @@ TEST_F(DesktopControlsTest, AFreeCursorHoldReleasesTheMouseAndGivesItBack) {
     EXPECT_FALSE(S().mouseCaptured);
 }
 
+TEST_F(DesktopControlsTest, UnderAHoldTheKeysReachNoGameButtonAndAHeldOneLetsGoWithoutAClick) {
+    const int panel = 0;
+    Press(S(), Key::Space);
+    ui.w.Step();
+    ASSERT_TRUE(buttons[2]->IsPressed());
+    eng::Input::HoldCursorFree(&panel, true);
+    ui.w.Step();
+    EXPECT_FALSE(buttons[2]->IsPressed());
+    S().keys = {};
+    ui.w.Step();
+    EXPECT_EQ(clicks[2], 0) << "opening a panel over a held jump does not jump";
+
+    Press(S(), Key::Space);
+    Press(S(), Key::W);
+    ui.w.Step();
+    EXPECT_FALSE(buttons[2]->IsPressed());
+    EXPECT_EQ(stick->Value(), Vec2(0, 0));
+    S().keys = {};
+    ui.w.Step();
+    EXPECT_EQ(clicks[2], 0);
+
+    eng::Input::HoldCursorFree(&panel, false);
+    Press(S(), Key::Space);
+    ui.w.Step();
+    EXPECT_TRUE(buttons[2]->IsPressed()) << "the keys come back with the view";
+}
+
 }  // namespace

@@ -46,7 +46,12 @@ inline const char* kFreshPlayerRecord =
     R"({"stage":2,"isUnlock":false,"isCleared":false},{"stage":3,"isUnlock":false,"isCleared":false}],)"
     R"("itemCollected":[]})";
 
+// The members after the five switches, as a fresh record holds them.
+#define TANSY_FRESH_SETTING_TAIL                                                                              \
+    R"("isInvertY":false,"isControlsHelpShown":false,"touchLookSensitivity":1.0,"mouseLookSensitivity":1.0,)" \
+    R"("musicVolume":1.0,"effectsVolume":1.0,"frameRate":60.0,"buttonSize":1.0})"
+
 inline const char* kFreshSettingRecord =
-    R"({"isBGMusicAllowed":true,"isSFXAllowed":true,"isVibrateAllowed":true,"isReview":false,"isCaptionAllowed":true})";
+    R"({"isBGMusicAllowed":true,"isSFXAllowed":true,"isVibrateAllowed":true,"isReview":false,"isCaptionAllowed":true,)" TANSY_FRESH_SETTING_TAIL;
 
 }  // namespace gametest

@@ -148,18 +148,18 @@ TEST_F(SavedData, SettingSwitchesReadAndSaveByType) {
     settings().Set_SettingData(SettingType::Captions, true);
     EXPECT_EQ(
         Stored("PlayerSetting"),
-        R"({"isBGMusicAllowed":true,"isSFXAllowed":false,"isVibrateAllowed":true,"isReview":true,"isCaptionAllowed":true})");
+        R"({"isBGMusicAllowed":true,"isSFXAllowed":false,"isVibrateAllowed":true,"isReview":true,"isCaptionAllowed":true,)" TANSY_FRESH_SETTING_TAIL);
     EXPECT_FALSE(settings().Get_SettingData(SettingType::SFXSound));
     EXPECT_TRUE(settings().Get_SettingData(SettingType::Review));
 
-    // A value outside the five types reads as allowed and writes nothing but still saves.
+    // A value outside the known types reads as allowed and writes nothing but still saves.
     const auto unknown = static_cast<SettingType>(7);
     EXPECT_TRUE(settings().Get_SettingData(unknown));
     eng::Prefs::SetString("PlayerSetting", "sentinel");
     settings().Set_SettingData(unknown, false);
     EXPECT_EQ(
         Stored("PlayerSetting"),
-        R"({"isBGMusicAllowed":true,"isSFXAllowed":false,"isVibrateAllowed":true,"isReview":true,"isCaptionAllowed":true})");
+        R"({"isBGMusicAllowed":true,"isSFXAllowed":false,"isVibrateAllowed":true,"isReview":true,"isCaptionAllowed":true,)" TANSY_FRESH_SETTING_TAIL);
 }
 
 TEST_F(SavedData, SavedSwitchesAreLoadedOnTheNextStart) {
