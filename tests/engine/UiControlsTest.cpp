@@ -12,7 +12,7 @@
 #include "engine/ui/ButtonCall.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiNavigator.h"
+#include "engine/ui/UiListNavigator.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct ControlsUi : test::UiWorld {
     eng::Slider* slider = nullptr;
     eng::Toggle* toggle = nullptr;
     eng::Button* button = nullptr;
-    eng::UiNavigator* nav = nullptr;
+    eng::UiListNavigator* nav = nullptr;
     std::vector<float> values;
     std::vector<bool> flips;
     int clicks = 0;
@@ -41,7 +41,7 @@ struct ControlsUi : test::UiWorld {
         eng::Image* b = Box("Button", 100, 300, 200, 60, &panel->transform());
         button = b->gameObject().AddComponent<eng::Button>();
         button->onClick.Add([this] { ++clicks; });
-        nav = panel->gameObject().AddComponent<eng::UiNavigator>();
+        nav = panel->gameObject().AddComponent<eng::UiListNavigator>();
         nav->items = {&bar->gameObject(), &box->gameObject(), &b->gameObject()};
         w.Step();
     }
@@ -105,7 +105,7 @@ TEST(UiToggle, AClickFlipsItAndTheCheckmarkFollows) {
     EXPECT_EQ(ui.flips, (std::vector<bool>{true}));
 }
 
-TEST(UiNavigator, KeysAndTheStickMoveAdjustAndPress) {
+TEST(UiListNavigator, KeysAndTheStickMoveAdjustAndPress) {
     ControlsUi ui;
     ui.slider->SetValueWithoutNotify(1);
     EXPECT_EQ(ui.nav->selected(), 0);

@@ -1,4 +1,4 @@
-#include "engine/ui/UiNavigator.h"
+#include "engine/ui/UiListNavigator.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -27,29 +27,29 @@ bool Usable(GameObject* go) { return go && go->activeInHierarchy(); }
 
 }  // namespace
 
-void UiNavigator::Describe(TypeBuilder<UiNavigator>& t) {
-    t.Field("items", &UiNavigator::items)
-        .Field("highlight", &UiNavigator::highlight)
-        .Field("stickThreshold", &UiNavigator::stickThreshold);
+void UiListNavigator::Describe(TypeBuilder<UiListNavigator>& t) {
+    t.Field("items", &UiListNavigator::items)
+        .Field("highlight", &UiListNavigator::highlight)
+        .Field("stickThreshold", &UiListNavigator::stickThreshold);
 }
 
-GameObject* UiNavigator::Item(int index) const {
+GameObject* UiListNavigator::Item(int index) const {
     if (index < 0 || index >= static_cast<int>(items.size())) return nullptr;
     return items[static_cast<size_t>(index)].Get();
 }
 
-void UiNavigator::OnEnable() {
+void UiListNavigator::OnEnable() {
     // A panel opens with its first usable item selected.
     selected_ = -1;
     Move(1);
 }
 
-void UiNavigator::Select(int index) {
+void UiListNavigator::Select(int index) {
     if (Usable(Item(index))) selected_ = index;
     PlaceHighlight();
 }
 
-void UiNavigator::Move(int direction) {
+void UiListNavigator::Move(int direction) {
     const int n = static_cast<int>(items.size());
     if (n == 0) return;
     for (int step = 1; step <= n; ++step) {
@@ -61,7 +61,7 @@ void UiNavigator::Move(int direction) {
     PlaceHighlight();
 }
 
-void UiNavigator::Adjust(int direction) {
+void UiListNavigator::Adjust(int direction) {
     GameObject* go = Item(selected_);
     if (!Usable(go)) return;
     if (auto* s = go->GetComponent<Slider>())
@@ -70,7 +70,7 @@ void UiNavigator::Adjust(int direction) {
         t->Flip();
 }
 
-void UiNavigator::Press() {
+void UiListNavigator::Press() {
     GameObject* go = Item(selected_);
     if (!Usable(go)) return;
     if (auto* t = go->GetComponent<Toggle>()) {
@@ -80,7 +80,7 @@ void UiNavigator::Press() {
     }
 }
 
-void UiNavigator::PlaceHighlight() {
+void UiListNavigator::PlaceHighlight() {
     RectTransform* h = highlight.Get();
     if (!h) return;
     GameObject* go = Item(selected_);
@@ -95,7 +95,7 @@ void UiNavigator::PlaceHighlight() {
     h->sizeDelta = rt->sizeDelta + Vec2(16, 16);
 }
 
-void UiNavigator::Navigate(const InputState& s) {
+void UiListNavigator::Navigate(const InputState& s) {
     // Items filled in or switched on after the panel opened.
     if (!Usable(Item(selected_))) Move(1);
     const int sx = StickDirection(s, GamepadAxis::LeftX, stickThreshold);
@@ -111,8 +111,8 @@ void UiNavigator::Navigate(const InputState& s) {
     if (Pressed(s, Key::Enter) || Pressed(s, Key::Space) || PadPressed(s, GamepadButton::South)) Press();
 }
 
-void UiNavigator::Update() { Navigate(Input::State()); }
+void UiListNavigator::Update() { Navigate(Input::State()); }
 
 }  // namespace eng
 
-ENG_REGISTER_COMPONENT(eng::UiNavigator)
+ENG_REGISTER_COMPONENT(eng::UiListNavigator)

@@ -14,13 +14,13 @@ namespace eng {
 class GameObject;
 struct InputState;
 
-class UiNavigator : public Behaviour {
+class UiListNavigator : public Behaviour {
 public:
     std::vector<Ref<GameObject>> items;
     Ref<RectTransform> highlight;
     float stickThreshold = 0.5f;
 
-    static void Describe(TypeBuilder<UiNavigator>& t);
+    static void Describe(TypeBuilder<UiListNavigator>& t);
 
     int selected() const { return selected_; }
     void Select(int index);
