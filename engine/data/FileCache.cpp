@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -22,6 +21,20 @@ struct Header {
     uint64_t length;
     uint64_t checksum;
 };
+
+// FNV-1a over 64-bit words, then the tail bytes: eight times faster than bytewise over megabytes,
+// and a damaged or cut-short entry still shows.
+uint64_t Checksum(std::string_view bytes) {
+    uint64_t h = 14695981039346656037ull;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        h = (h ^ word) * 1099511628211ull;
+    }
+    for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    return h;
+}
 
 std::string& FolderSlot() {
     static std::string folder;
@@ -51,8 +64,13 @@ std::optional<std::string> FileCache::Load(const std::string& name, uint64_t key
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
         h.key != key)
         return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() != h.length || Hash(bytes) != h.checksum) {
+    // One read of the whole body: entries run to megabytes (a music track's samples).
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    if (end < 0 || static_cast<uint64_t>(end) - sizeof h != h.length) return std::nullopt;
+    in.seekg(sizeof h);
+    std::string bytes(h.length, '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) || Checksum(bytes) != h.checksum) {
         Log::Debugf("Cache entry '{}' is damaged; made afresh", name);
         return std::nullopt;
     }
@@ -70,7 +88,7 @@ bool FileCache::Store(const std::string& name, uint64_t key, std::string_view by
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.key = key;
     h.length = bytes.size();
-    h.checksum = Hash(bytes);
+    h.checksum = Checksum(bytes);
     {
         std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
