@@ -35,12 +35,29 @@ struct Packed {
     std::vector<std::pair<char32_t, Font::Glyph>> glyphs;
 };
 
-bool PackOne(const std::vector<unsigned char>& data, float size, Packed& out) {
+// The area the packer needs at least: every glyph's box with its pixel of padding, as it
+// measures them. No smaller atlas can hold them, so none is tried.
+size_t GlyphArea(const stbtt_fontinfo& info, float size) {
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, size);
+    size_t area = 0;
+    for (const Range& r : kRanges)
+        for (int c = 0; c < r.count; ++c) {
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            stbtt_GetGlyphBitmapBoxSubpixel(&info, stbtt_FindGlyphIndex(&info, r.first + c), scale, scale, 0, 0, &x0,
+                                            &y0, &x1, &y1);
+            area += static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(y1 - y0 + 1);
+        }
+    return area;
+}
+
+bool PackOne(const std::vector<unsigned char>& data, const stbtt_fontinfo& info, float size, Packed& out) {
     std::vector<stbtt_packedchar> chars;
     size_t total = 0;
     for (const Range& r : kRanges) total += static_cast<size_t>(r.count);
     chars.resize(total);
+    const size_t need = GlyphArea(info, size);
     for (int w = 256, h = 256; w <= 4096; (w <= h ? w : h) *= 2) {
+        if (static_cast<size_t>(w) * static_cast<size_t>(h) < need) continue;
         std::vector<unsigned char> alpha(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         stbtt_pack_context pc;
         if (!stbtt_PackBegin(&pc, alpha.data(), w, h, 0, 1, nullptr)) return false;
@@ -190,7 +207,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::vector<floa
         for (float s : order) {
             if (s <= 0) continue;
             Packed p;
-            if (!PackOne(data, s, p)) {
+            if (!PackOne(data, info, s, p)) {
                 Log::Errorf("Font '{}' could not be baked at {} px", path, s);
                 continue;
             }
