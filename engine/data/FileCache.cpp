@@ -1,7 +1,5 @@
 #include "engine/data/FileCache.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -80,8 +78,11 @@ std::optional<std::string> FileCache::Load(const std::string& name, uint64_t key
 bool FileCache::Store(const std::string& name, uint64_t key, std::string_view bytes) {
     if (Folder().empty()) return false;
     const std::filesystem::path path = std::filesystem::path(Folder()) / name;
+    // One scratch name an entry: a run killed mid-write leaves at most one stray file, which the
+    // next write of that entry replaces. Two writers at once mix it at worst, and the checksum
+    // turns that into a miss.
     std::filesystem::path scratch = path;
-    scratch += ".tmp" + std::to_string(::getpid());
+    scratch += ".tmp";
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     Header h{};
