@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Startup.h"
+#include "engine/data/FileCache.h"
 #include "engine/data/Json.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
@@ -40,7 +41,10 @@ Boot::Boot(const Options& options) : options_(options) {
         std::fprintf(f, "[%s] %s\n", eng::LogLevelName(level), text.c_str());
         std::fflush(f);
     });
-    eng::Prefs::Open(eng::ResolveDataDir(options.dataDir, kDataFolder));
+    const std::string dataDir = eng::ResolveDataDir(options.dataDir, kDataFolder);
+    eng::Prefs::Open(dataDir);
+    // Rendered sounds and the like, kept so the next start need not make them again.
+    eng::FileCache::SetFolder(dataDir + "/cache");
     engine_ = std::make_unique<eng::Engine>();
     engine_->app().headless = options.headless;
     engine_->AddSubsystem<eng::PrefsFlush>();
@@ -55,6 +59,7 @@ Boot::Boot(const Options& options) : options_(options) {
 Boot::~Boot() {
     engine_.reset();
     eng::Prefs::Close();
+    eng::FileCache::SetFolder("");
     eng::Log::RemoveSink(logSink_);
 }
 

@@ -247,14 +247,18 @@ void WalkthroughBot::Input() {
         for (size_t i = 0; start > 0 && i < script_.steps.size(); ++i) {
             if (script_.steps[i].kind != "quest" || script_.steps[i].quest < start) continue;
             std::printf("Resumed at quest %d: the walk starts at step %zu\n", start, i + 2);
+            std::fflush(stdout);
             step_ = i + 1;
             break;
         }
     }
     if (game_.currentQuest) {
         const int q = game_.currentQuest();
-        if (lastQuest_ >= 0 && q > lastQuest_)
+        if (lastQuest_ >= 0 && q > lastQuest_) {
             for (int i = lastQuest_; i < q; ++i) std::printf("Quest %d completed at %.2f s\n", i, now);
+            // At once: a run killed a moment later still shows how far it got.
+            std::fflush(stdout);
+        }
         lastQuest_ = q;
     }
     if (game_.finished && game_.finished()) {

@@ -122,6 +122,10 @@ struct SoundDesc {
 
 class Synth {
 public:
+    // Raised whenever a change alters the samples rendered from a description: clips cached
+    // between runs are keyed by it along with their description.
+    static constexpr uint32_t kRenderVersion = 1;
+
     static AudioClipPtr Render(const SoundDesc& desc);
     static std::vector<float> RenderSamples(const SoundDesc& desc);
     // Seconds the rendered clip lasts.

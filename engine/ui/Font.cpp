@@ -3,11 +3,13 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/data/FileCache.h"
 #include "engine/data/Resources.h"
 
 namespace eng {
@@ -25,12 +27,37 @@ std::shared_ptr<Font>& DefaultSlot() {
     return f;
 }
 
-bool BakeOne(const std::vector<unsigned char>& data, float size, Font::Bake& out) {
+// A bake before it becomes a texture: one byte of coverage a pixel.
+struct Packed {
+    float size = 0;
+    int w = 0, h = 0;
+    std::vector<unsigned char> alpha;
+    std::vector<std::pair<char32_t, Font::Glyph>> glyphs;
+};
+
+// The area the packer needs at least: every glyph's box with its pixel of padding, as it
+// measures them. No smaller atlas can hold them, so none is tried.
+size_t GlyphArea(const stbtt_fontinfo& info, float size) {
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, size);
+    size_t area = 0;
+    for (const Range& r : kRanges)
+        for (int c = 0; c < r.count; ++c) {
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            stbtt_GetGlyphBitmapBoxSubpixel(&info, stbtt_FindGlyphIndex(&info, r.first + c), scale, scale, 0, 0, &x0,
+                                            &y0, &x1, &y1);
+            area += static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(y1 - y0 + 1);
+        }
+    return area;
+}
+
+bool PackOne(const std::vector<unsigned char>& data, const stbtt_fontinfo& info, float size, Packed& out) {
     std::vector<stbtt_packedchar> chars;
     size_t total = 0;
     for (const Range& r : kRanges) total += static_cast<size_t>(r.count);
     chars.resize(total);
+    const size_t need = GlyphArea(info, size);
     for (int w = 256, h = 256; w <= 4096; (w <= h ? w : h) *= 2) {
+        if (static_cast<size_t>(w) * static_cast<size_t>(h) < need) continue;
         std::vector<unsigned char> alpha(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         stbtt_pack_context pc;
         if (!stbtt_PackBegin(&pc, alpha.data(), w, h, 0, 1, nullptr)) return false;
@@ -50,13 +77,10 @@ bool BakeOne(const std::vector<unsigned char>& data, float size, Font::Bake& out
         if (!ok) continue;  // did not fit: try a bigger atlas
 
         out.size = size;
-        out.texture = Texture::Create(w, h, "font_" + std::to_string(static_cast<int>(size)));
-        for (size_t i = 0; i < alpha.size(); ++i) {
-            uint8_t* px = out.texture->pixels.data() + i * 4;
-            px[0] = px[1] = px[2] = 255;
-            px[3] = alpha[i];
-        }
-        out.texture->MarkChanged();
+        out.w = w;
+        out.h = h;
+        out.alpha = std::move(alpha);
+        out.glyphs.clear();
         size_t index = 0;
         for (const Range& r : kRanges) {
             for (int c = 0; c < r.count; ++c, ++index) {
@@ -68,13 +92,82 @@ bool BakeOne(const std::vector<unsigned char>& data, float size, Font::Bake& out
                 g.p1 = {q.x1, q.y1};
                 g.uv = {q.s0, q.t0, q.s1, q.t1};
                 g.advance = x;
-                out.glyphs[static_cast<char32_t>(r.first + c)] = g;
+                out.glyphs.emplace_back(static_cast<char32_t>(r.first + c), g);
             }
         }
         return true;
     }
     return false;
 }
+
+Font::Bake ToBake(const Packed& p) {
+    Font::Bake out;
+    out.size = p.size;
+    out.texture = Texture::Create(p.w, p.h, "font_" + std::to_string(static_cast<int>(p.size)));
+    for (size_t i = 0; i < p.alpha.size(); ++i) {
+        uint8_t* px = out.texture->pixels.data() + i * 4;
+        px[0] = px[1] = px[2] = 255;
+        px[3] = p.alpha[i];
+    }
+    out.texture->MarkChanged();
+    for (const auto& [cp, g] : p.glyphs) out.glyphs[cp] = g;
+    return out;
+}
+
+// The cached form of a font's bakes, in order: size, width, height, glyph count, the glyphs
+// (code point, quad, uv, advance), then the coverage bytes.
+template <typename T>
+void Put(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+template <typename T>
+bool Take(std::string_view& in, T& v) {
+    if (in.size() < sizeof v) return false;
+    std::memcpy(&v, in.data(), sizeof v);
+    in.remove_prefix(sizeof v);
+    return true;
+}
+
+std::string ToBytes(const std::vector<Packed>& bakes) {
+    std::string out;
+    for (const Packed& p : bakes) {
+        Put(out, p.size);
+        Put(out, p.w);
+        Put(out, p.h);
+        Put(out, static_cast<uint32_t>(p.glyphs.size()));
+        for (const auto& [cp, g] : p.glyphs) {
+            Put(out, static_cast<uint32_t>(cp));
+            Put(out, g);
+        }
+        out.append(reinterpret_cast<const char*>(p.alpha.data()), p.alpha.size());
+    }
+    return out;
+}
+
+bool FromBytes(std::string_view in, std::vector<Packed>& bakes) {
+    bakes.clear();
+    while (!in.empty()) {
+        Packed p;
+        uint32_t count = 0;
+        if (!Take(in, p.size) || !Take(in, p.w) || !Take(in, p.h) || !Take(in, count)) return false;
+        if (p.w < 1 || p.h < 1 || p.w > 4096 || p.h > 4096 || count > in.size()) return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t cp = 0;
+            Font::Glyph g;
+            if (!Take(in, cp) || !Take(in, g)) return false;
+            p.glyphs.emplace_back(static_cast<char32_t>(cp), g);
+        }
+        const size_t pixels = static_cast<size_t>(p.w) * static_cast<size_t>(p.h);
+        if (in.size() < pixels) return false;
+        p.alpha.assign(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(pixels));
+        in.remove_prefix(pixels);
+        bakes.push_back(std::move(p));
+    }
+    return !bakes.empty();
+}
+
+// Raised whenever a change alters what a bake holds, so older cached bakes are not used.
+constexpr int kBakeVersion = 1;
 
 }  // namespace
 
@@ -100,15 +193,29 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::vector<floa
     font->lineGap_ = static_cast<float>(gap) * em;
     std::vector<float> order = sizes;
     std::sort(order.begin(), order.end());
-    for (float s : order) {
-        if (s <= 0) continue;
-        Bake b;
-        if (!BakeOne(data, s, b)) {
-            Log::Errorf("Font '{}' could not be baked at {} px", path, s);
-            continue;
+    // Packing every size takes longer than the rest of a start: bakes are kept in the cache,
+    // keyed by the font file and the sizes.
+    std::string keyText = std::to_string(kBakeVersion);
+    for (float s : order) keyText += " " + std::to_string(s);
+    const uint64_t key = FileCache::Hash(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                                         FileCache::Hash(keyText));
+    const std::string entry = "fonts/" + std::filesystem::path(path).stem().string() + ".atlas";
+    std::vector<Packed> packed;
+    const auto cached = FileCache::Load(entry, key);
+    if (!cached || !FromBytes(*cached, packed)) {
+        packed.clear();
+        for (float s : order) {
+            if (s <= 0) continue;
+            Packed p;
+            if (!PackOne(data, info, s, p)) {
+                Log::Errorf("Font '{}' could not be baked at {} px", path, s);
+                continue;
+            }
+            packed.push_back(std::move(p));
         }
-        font->bakes_.push_back(std::move(b));
+        if (!packed.empty()) FileCache::Store(entry, key, ToBytes(packed));
     }
+    for (const Packed& p : packed) font->bakes_.push_back(ToBake(p));
     if (font->bakes_.empty()) return nullptr;
     return font;
 }

@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "RunTansy.h"
 #include "TestWorld.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/data/FileCache.h"
+#include "engine/data/Resources.h"
 #include "game/ui/AudioKey.h"
 #include "game/ui/SoundBank.h"
 
@@ -80,3 +85,50 @@ TEST(SoundBank, RendersOnceAndServesTheEngineLibrary) {
 }
 
 }  // namespace
+
+// A later start reads the samples back from the data folder's cache instead of rendering them;
+// an entry that is damaged, or holds no clip, is rendered again and replaced.
+TEST(SoundBank, ClipsComeFromTheCacheAndDamageFallsBackToRendering) {
+    test::TempDataDir dir("soundcache");
+    eng::FileCache::SetFolder(dir.path.string());
+    const eng::AudioClipPtr rendered = SoundBank::Make("Door_Open");
+    ASSERT_TRUE(rendered);
+    const std::string entry = "sounds/Door_Open.clip";
+    const auto text = eng::Resources::ReadFile(eng::Resources::AssetRoot() + "/sounds/Door_Open.json");
+    ASSERT_TRUE(text);
+    const uint64_t key = SoundBank::CacheKey(*text);
+    ASSERT_TRUE(eng::FileCache::Load(entry, key)) << "the rendering was cached";
+
+    // A planted entry under the description's key is what the next start plays.
+    auto plant = [&](int32_t channels, int32_t rate, std::vector<float> samples) {
+        const int32_t head[2] = {channels, rate};
+        std::string bytes(reinterpret_cast<const char*>(head), sizeof head);
+        bytes.append(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(float));
+        ASSERT_TRUE(eng::FileCache::Store(entry, key, bytes));
+    };
+    plant(2, 22050, {0.5f, -0.5f, 0.25f, -0.25f});
+    const eng::AudioClipPtr cached = SoundBank::Make("Door_Open");
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->name(), "Door_Open");
+    EXPECT_EQ(cached->channels(), 2);
+    EXPECT_EQ(cached->sampleRate(), 22050);
+    EXPECT_EQ(cached->samples(), (std::vector<float>{0.5f, -0.5f, 0.25f, -0.25f}));
+
+    auto expectRendered = [&](const char* when) {
+        const eng::AudioClipPtr again = SoundBank::Make("Door_Open");
+        ASSERT_TRUE(again) << when;
+        EXPECT_EQ(again->channels(), rendered->channels()) << when;
+        EXPECT_EQ(again->samples(), rendered->samples()) << when;
+        EXPECT_TRUE(eng::FileCache::Load(entry, key)) << when << ": the entry is written again";
+    };
+    const std::filesystem::path file = dir.path / entry;
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    expectRendered("an entry cut short");
+    plant(7, 44100, {0.1f});
+    expectRendered("an entry with no clip in it");
+    plant(1, 0, {0.1f});
+    expectRendered("an entry with no sample rate");
+    std::filesystem::remove(file);
+    expectRendered("no entry");
+    eng::FileCache::SetFolder("");
+}
