@@ -400,7 +400,16 @@ template <typename F>
 void Engine::ForEachList(int which, F&& f) {
     auto& l = lists_[which];
     const size_t n = l.size();  // behaviours enabled during the pass wait for the next frame
+    // Behaviours lie wherever the heap put them: asking for a few ahead keeps a long list from
+    // waiting on memory one behaviour at a time. A stale pointer only wastes the hint.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const char* next = reinterpret_cast<const char*>(l[i + kAhead]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + 128);
+        }
         Behaviour* b = l[i];
         if (b && b->started_) f(b);
     }
