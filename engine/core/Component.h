@@ -94,6 +94,7 @@ private:
     bool enabledState_ = false;  // OnEnable has run and OnDisable not since
     unsigned callbacks_ = kCallUpdate | kCallFixedUpdate | kCallLateUpdate;
     int listIndex_[3] = {-1, -1, -1};
+    int startIndex_ = -1;  // slot in the engine's pending-start list
 };
 
 template <typename T>

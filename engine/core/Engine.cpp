@@ -51,8 +51,8 @@ Engine::Engine() {
 Engine::~Engine() {
     shuttingDown_ = true;
     // Tear down in reverse creation order with the usual callbacks, then the subsystems.
-    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
-        if (*it && !(*it)->transform().parent()) DestroyTree(it->get());
+    for (size_t i = objects_.size(); i-- > 0;)
+        if (GameObject* go = objects_[i].get(); go && !go->transform().parent()) DestroyTree(go);
     objects_.clear();
     for (auto& r : routines_)
         if (r->top) r->top.destroy();
@@ -78,29 +78,66 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
     auto go = std::unique_ptr<GameObject>(new GameObject(name));
     GameObject* raw = go.get();
     raw->scene_ = activeScene_;
+    raw->objectSlot_ = static_cast<int>(objects_.size());
     objects_.push_back(std::move(go));
     auto t = std::unique_ptr<Transform>(new Transform());
     raw->transform_ = t.get();
     raw->AddComponentInstance(std::move(t), "Transform");
-    if (parent) {
+    if (parent)
         raw->transform_->SetParent(parent, false);
-    } else {
-        activeScene_->roots_.push_back(raw);
-    }
+    else
+        SetRoot(raw, true);
     return raw;
 }
 
 void Engine::SetRoot(GameObject* go, bool isRoot) {
-    for (Scene* s : {activeScene_, persistentScene_}) std::erase(s->roots_, go);
-    for (auto& s : scenes_) std::erase(s->roots_, go);
-    if (isRoot && go->scene_) go->scene_->roots_.push_back(go);
+    // Leaving and joining again moves the object to the end of the list.
+    if (go->listedRoot_) {
+        auto& roots = go->scene_->roots_;
+        const auto slot = static_cast<size_t>(go->slot_);
+        ENG_ASSERT(slot < roots.size() && roots[slot] == go, "a root's slot must match its scene's list");
+        roots[slot] = nullptr;
+        ++go->scene_->rootHoles_;
+        while (!roots.empty() && !roots.back()) {
+            roots.pop_back();
+            --go->scene_->rootHoles_;
+        }
+        go->listedRoot_ = false;
+        go->slot_ = -1;
+    }
+    if (isRoot && go->scene_) {
+        go->slot_ = static_cast<int>(go->scene_->roots_.size());
+        go->scene_->roots_.push_back(go);
+        go->listedRoot_ = true;
+    }
+}
+
+const std::vector<std::unique_ptr<GameObject>>& Engine::objects() const {
+    // Not while tearing down: the teardown walks the list itself.
+    if (objectHoles_ && !shuttingDown_) CompactObjects();
+    return objects_;
+}
+
+void Engine::CompactObjects() const {
+    size_t w = 0;
+    for (size_t r = 0; r < objects_.size(); ++r) {
+        if (!objects_[r]) continue;
+        objects_[r]->objectSlot_ = static_cast<int>(w);
+        if (r != w) objects_[w] = std::move(objects_[r]);
+        ++w;
+    }
+    objects_.resize(w);
+    objectHoles_ = 0;
 }
 
 void Engine::DontDestroyOnLoad(GameObject* go) {
     if (!go) return;
-    GameObject* root = &go->transform().root()->gameObject();
+    MoveRoot(&go->transform().root()->gameObject(), persistentScene_);
+}
+
+void Engine::MoveRoot(GameObject* root, Scene* scene) {
     std::function<void(GameObject*)> mark = [&](GameObject* g) {
-        g->scene_ = persistentScene_;
+        g->scene_ = scene;
         for (Transform* c : g->transform().children()) mark(&c->gameObject());
     };
     SetRoot(root, false);
@@ -117,15 +154,14 @@ GameObject* Engine::Find(const std::string& name) const {
 void Engine::Destroy(Object* object) {
     if (!object) return;
     // Marked with a dying parent is not yet destroyed itself: it may still be moved out.
-    if (object->destroying_ &&
-        std::find(pendingDestroy_.begin(), pendingDestroy_.end(), object) != pendingDestroy_.end())
-        return;
+    if (object->destroyCalled_) return;
     if (dynamic_cast<Transform*>(object)) {
         Log::Error("A Transform cannot be destroyed on its own; destroy its GameObject");
         return;
     }
     object->destroying_ = true;
-    pendingDestroy_.push_back(object);
+    object->destroyCalled_ = true;
+    pendingDestroy_.emplace_back(object);
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         // Children go with their parent; mark them so lookups skip them at once.
         std::function<void(GameObject*)> mark = [&](GameObject* g) {
@@ -143,14 +179,11 @@ void Engine::SpareIfDetached(GameObject* go) {
     if (!go->destroying_) return;
     const Transform* parent = go->transform().parent();
     if (parent && parent->gameObject().destroying_) return;
-    auto destroyedItself = [this](const Object* o) {
-        return std::find(pendingDestroy_.begin(), pendingDestroy_.end(), o) != pendingDestroy_.end();
-    };
     std::function<void(GameObject*)> unmark = [&](GameObject* g) {
-        if (destroyedItself(g)) return;
+        if (g->destroyCalled_) return;
         g->destroying_ = false;
         for (auto& c : g->components_)
-            if (!destroyedItself(c.get())) c->destroying_ = false;
+            if (!c->destroyCalled_) c->destroying_ = false;
         for (Transform* ch : g->transform().children()) unmark(&ch->gameObject());
     };
     unmark(go);
@@ -171,7 +204,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         if (b->enabledState_) DeactivateBehaviour(b, true);
         StopRoutinesOf(b);
-        std::erase(pendingStart_, b);
+        ForgetStart(b);
         std::erase(batched_, static_cast<Component*>(b));
         if (b->awoken_) b->OnDestroy();
         StopRoutinesOf(b);  // OnDestroy may have started one
@@ -195,7 +228,7 @@ void Engine::DestroyTree(GameObject* go) {
     for (auto it = go->components_.rbegin(); it != go->components_.rend(); ++it) {
         if (auto* b = dynamic_cast<Behaviour*>(it->get())) {
             StopRoutinesOf(b);
-            std::erase(pendingStart_, b);
+            ForgetStart(b);
             std::erase(batched_, static_cast<Component*>(b));
             if (b->awoken_) b->OnDestroy();
             StopRoutinesOf(b);
@@ -203,15 +236,12 @@ void Engine::DestroyTree(GameObject* go) {
     }
     go->transform().DetachFromParent();
     SetRoot(go, false);
-    for (auto& slot : objects_) {
-        if (slot.get() == go) {
-            std::unique_ptr<GameObject> dying = std::move(slot);
-            listsDirty_ = true;
-            // Components die before the object so their handles expire together.
-            while (!dying->components_.empty()) dying->components_.pop_back();
-            break;
-        }
-    }
+    const auto slot = static_cast<size_t>(go->objectSlot_);
+    ENG_ASSERT(slot < objects_.size() && objects_[slot].get() == go, "an object's slot must match the list");
+    std::unique_ptr<GameObject> dying = std::move(objects_[slot]);
+    ++objectHoles_;
+    // Components die before the object so their handles expire together.
+    while (!dying->components_.empty()) dying->components_.pop_back();
 }
 
 void Engine::FlushDestroyed() {
@@ -219,43 +249,29 @@ void Engine::FlushDestroyed() {
     while (!pendingDestroy_.empty()) {
         auto batch = std::move(pendingDestroy_);
         pendingDestroy_.clear();
-        for (Object* o : batch) {
-            // Skip objects already gone with a destroyed parent: look them up first.
-            bool alive = false;
-            GameObject* asGo = nullptr;
-            Component* asComp = nullptr;
-            for (auto& go : objects_) {
-                if (!go) continue;
-                if (go.get() == o) {
-                    alive = true;
-                    asGo = go.get();
-                    break;
-                }
-                for (auto& c : go->components_)
-                    if (c.get() == o) {
-                        alive = true;
-                        asComp = c.get();
-                        break;
-                    }
-                if (alive) break;
-            }
-            if (!alive) continue;
-            if (asGo)
-                DestroyTree(asGo);
-            else
-                DestroyComponentNow(asComp);
+        for (const Ref<Object>& r : batch) {
+            // An empty handle went already, with a destroyed parent.
+            Object* o = r.Get();
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyTree(go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(c);
         }
     }
     CompactLists();
 }
 
+namespace {
+// Holes are closed once they are half of a list: each removal then costs constant time on
+// average, and walks over the holes cost at most twice the live entries.
+bool WorthCompacting(size_t holes, size_t size) { return holes > 0 && holes * 2 >= size; }
+}  // namespace
+
 void Engine::CompactLists() {
-    if (listsDirty_) {
-        std::erase_if(objects_, [](const auto& p) { return !p; });
-        listsDirty_ = false;
-    }
+    if (WorthCompacting(objectHoles_, objects_.size()) && !shuttingDown_) CompactObjects();
     for (int i = 0; i < 3; ++i) {
         auto& l = lists_[i];
+        if (!WorthCompacting(listHoles_[i], l.size())) continue;
         size_t w = 0;
         for (size_t r = 0; r < l.size(); ++r) {
             if (!l[r]) continue;
@@ -263,6 +279,19 @@ void Engine::CompactLists() {
             l[w++] = l[r];
         }
         l.resize(w);
+        listHoles_[i] = 0;
+    }
+    for (auto& scene : scenes_) {
+        auto& roots = scene->roots_;
+        if (!WorthCompacting(scene->rootHoles_, roots.size())) continue;
+        size_t w = 0;
+        for (GameObject* go : roots) {
+            if (!go) continue;
+            go->slot_ = static_cast<int>(w);
+            roots[w++] = go;
+        }
+        roots.resize(w);
+        scene->rootHoles_ = 0;
     }
 }
 
@@ -305,7 +334,10 @@ void Engine::ActivateBehaviour(Behaviour* b) {
         b->listIndex_[i] = static_cast<int>(lists_[i].size());
         lists_[i].push_back(b);
     }
-    if (!b->started_) pendingStart_.push_back(b);
+    if (!b->started_) {
+        b->startIndex_ = static_cast<int>(pendingStart_.size());
+        pendingStart_.push_back(b);
+    }
     b->OnEnable();
 }
 
@@ -314,12 +346,22 @@ void Engine::DeactivateBehaviour(Behaviour* b, bool stopRoutines) {
     b->enabledState_ = false;
     for (int i = 0; i < 3; ++i) {
         const int idx = b->listIndex_[i];
-        if (idx >= 0 && idx < static_cast<int>(lists_[i].size()) && lists_[i][idx] == b) lists_[i][idx] = nullptr;
+        if (idx >= 0 && idx < static_cast<int>(lists_[i].size()) && lists_[i][idx] == b) {
+            lists_[i][idx] = nullptr;
+            ++listHoles_[i];
+        }
         b->listIndex_[i] = -1;
     }
-    std::erase(pendingStart_, b);
+    ForgetStart(b);
     if (stopRoutines) StopRoutinesOf(b);
     b->OnDisable();
+}
+
+void Engine::ForgetStart(Behaviour* b) {
+    const int idx = b->startIndex_;
+    if (idx >= 0 && idx < static_cast<int>(pendingStart_.size()) && pendingStart_[idx] == b)
+        pendingStart_[idx] = nullptr;
+    b->startIndex_ = -1;
 }
 
 void Engine::OnObjectActivated(GameObject* go) {
@@ -348,6 +390,7 @@ void Engine::RunStarts() {
         Behaviour* b = pendingStart_[i];
         if (!b || b->started_ || !b->enabledState_) continue;
         b->started_ = true;
+        b->startIndex_ = -1;
         b->Start();
     }
     pendingStart_.clear();
@@ -357,7 +400,16 @@ template <typename F>
 void Engine::ForEachList(int which, F&& f) {
     auto& l = lists_[which];
     const size_t n = l.size();  // behaviours enabled during the pass wait for the next frame
+    // Behaviours lie wherever the heap put them: asking for a few ahead keeps a long list from
+    // waiting on memory one behaviour at a time. A stale pointer only wastes the hint.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const char* next = reinterpret_cast<const char*>(l[i + kAhead]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + 128);
+        }
         Behaviour* b = l[i];
         if (b && b->started_) f(b);
     }
@@ -544,13 +596,21 @@ void Engine::SwitchScene(const std::string& name, const SceneBuilder& builder) {
     FlushDestroyed();
     Scene* old = activeScene_;
     for (Subsystem* s : Subsystems()) s->SceneUnloading(*old);
-    // Unload: every root of the old scene, newest first.
-    auto roots = old->roots_;
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyTree(*it);
-    CompactLists();
+    // Unload: every root of the old scene, newest first. Handles, as one root's OnDestroy may
+    // destroy another.
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(old->roots_.size());
+    for (GameObject* go : old->roots_)
+        if (go) roots.emplace_back(go);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (GameObject* go = it->Get()) DestroyTree(go);
 
     scenes_.push_back(std::make_unique<Scene>(name));
     activeScene_ = scenes_.back().get();
+    // Roots made while the old scene was unloading outlive it: they join the new one.
+    for (GameObject* go : std::vector<GameObject*>(old->roots_))
+        if (go) MoveRoot(go, activeScene_);
+    CompactLists();
     for (size_t i = 0; i < buildList.size(); ++i)
         if (buildList[i] == name) activeScene_->buildIndex_ = static_cast<int>(i);
     std::erase_if(scenes_, [old](const auto& s) { return s.get() == old; });

@@ -16,6 +16,7 @@
 
 #include "engine/core/Coro.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -145,7 +146,8 @@ public:
     void SetRoot(GameObject* go, bool isRoot);
     // A child moved out from under a parent that is being destroyed is kept (GameObject).
     void SpareIfDetached(GameObject* go);
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Every object in creation order (no empty slots).
+    const std::vector<std::unique_ptr<GameObject>>& objects() const;
 
 private:
     std::vector<Subsystem*> Subsystems() const;
@@ -159,6 +161,9 @@ private:
     void DestroyComponentNow(Component* c);
     void SwitchScene(const std::string& name, const SceneBuilder& builder);
     void CompactLists();
+    void CompactObjects() const;
+    void MoveRoot(GameObject* root, Scene* scene);  // with its tree, to the end of scene's roots
+    void ForgetStart(Behaviour* b);
     void Awaken(Behaviour* b);
     void DeliverPause();
     bool PauseWanted() const { return pauseWanted_ || !pauseHolders_.empty(); }
@@ -167,13 +172,17 @@ private:
     TimeState time_;
     AppState app_;
     ScreenState screen_;
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    // Destroyed objects leave null slots; they are closed once they make up half the list
+    // (or when the list is handed out), so a removal never shifts or searches it.
+    mutable std::vector<std::unique_ptr<GameObject>> objects_;
+    mutable size_t objectHoles_ = 0;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* persistentScene_ = nullptr;
     std::vector<Behaviour*> lists_[3];  // Update, FixedUpdate, LateUpdate; null slots removed later
-    std::vector<Behaviour*> pendingStart_;
-    std::vector<Object*> pendingDestroy_;
+    size_t listHoles_[3] = {0, 0, 0};
+    std::vector<Behaviour*> pendingStart_;  // null where one was disabled or destroyed before Start
+    std::vector<Ref<Object>> pendingDestroy_;
     std::vector<std::unique_ptr<RoutineRecord>> routines_;
     RoutineRecord* currentRoutine_ = nullptr;
     uint64_t nextRoutineId_ = 1;
@@ -185,7 +194,6 @@ private:
     std::shared_ptr<AsyncOperation> pendingAsync_;
     bool inFrame_ = false;
     bool shuttingDown_ = false;
-    bool listsDirty_ = false;
     bool pauseWanted_ = false;  // the latest state asked for; app_.isPaused is the one delivered
     std::vector<const void*> pauseHolders_;
     bool deliveringPause_ = false;

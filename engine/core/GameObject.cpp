@@ -13,7 +13,7 @@ void GameObject::SetLayer(int layer) {
         Log::Errorf("Layer {} of '{}' is out of 0..31", layer, name_);
         layer = std::clamp(layer, 0, 31);
     }
-    layer_ = layer;
+    layer_ = static_cast<uint8_t>(layer);
 }
 
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> c, const std::string& typeName) {

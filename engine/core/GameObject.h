@@ -61,11 +61,17 @@ private:
     template <typename T, typename F>
     void VisitChildren(bool includeInactive, F&& f) const;
 
+    // Slots let every removal go without a search. objectSlot_ comes first so it packs into
+    // the base's padding; layer_ is a byte so slot_ packs beside the flags: the object stays
+    // as small as it was.
+    int objectSlot_ = -1;  // index in the engine's object list
     std::string name_;
     std::string tag_ = "Untagged";
-    int layer_ = 0;
+    uint8_t layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    bool listedRoot_ = false;  // in scene_'s root list at slot_
+    int slot_ = -1;            // index among the parent's children, or in the root list
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

@@ -28,6 +28,7 @@ private:
     std::shared_ptr<char> life_;
     uint64_t id_;
     bool destroying_ = false;
+    bool destroyCalled_ = false;  // Destroy was called on this very object (not only its parent)
 };
 
 template <typename T>

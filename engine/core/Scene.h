@@ -21,7 +21,9 @@ private:
     friend class GameObject;
     std::string name_;
     int buildIndex_ = -1;
+    // Roots in order; one that leaves leaves a hole (null), closed by the engine between frames.
     std::vector<GameObject*> roots_;
+    size_t rootHoles_ = 0;
 };
 
 // The asynchronous load of a scene. The switch happens at the end of a frame once loading has

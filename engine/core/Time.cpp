@@ -32,7 +32,13 @@ float Screen::dpi() { return Engine::Get().screen().dpi; }
 int Screen::refreshRate() { return Engine::Get().screen().refreshRate; }
 bool Screen::fullScreen() { return Engine::Get().screen().fullScreen; }
 
-std::vector<GameObject*> Scene::GetRootGameObjects() const { return roots_; }
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots_.size() - rootHoles_);
+    for (GameObject* go : roots_)
+        if (go) out.push_back(go);
+    return out;
+}
 
 void SceneManager::SetBuildList(std::vector<std::string> names) { Engine::Get().buildList = std::move(names); }
 const std::vector<std::string>& SceneManager::BuildList() { return Engine::Get().buildList; }

@@ -14,7 +14,7 @@ Transform* Transform::Find(const std::string& path) const {
         const size_t slash = path.find('/', start);
         const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const Transform* next = nullptr;
-        for (Transform* c : at->children_)
+        for (Transform* c : at->children())
             if (c->name() == part) {
                 next = c;
                 break;
@@ -41,8 +41,39 @@ bool Transform::IsChildOf(const Transform* other) const {
 void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    GameObject& go = gameObject();
+    const auto slot = static_cast<size_t>(go.slot_);
+    ENG_ASSERT(slot < siblings.size() && siblings[slot] == this, "a child's slot must match its parent's list");
+    if (slot + 1 == siblings.size()) {
+        // The newest child leaves at no cost: no hole, and none left at the end.
+        siblings.pop_back();
+        while (!siblings.empty() && !siblings.back()) {
+            siblings.pop_back();
+            --parent_->childHoles_;
+        }
+    } else {
+        siblings[slot] = nullptr;
+        ++parent_->childHoles_;
+    }
+    go.slot_ = -1;
     parent_ = nullptr;
+}
+
+void Transform::AttachTo(Transform* parent) {
+    parent_ = parent;
+    gameObject().slot_ = static_cast<int>(parent->children_.size());
+    parent->children_.push_back(this);
+}
+
+void Transform::CompactChildren() const {
+    size_t w = 0;
+    for (Transform* c : children_) {
+        if (!c) continue;
+        c->gameObject().slot_ = static_cast<int>(w);
+        children_[w++] = c;
+    }
+    children_.resize(w);
+    childHoles_ = 0;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -56,9 +87,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vec3 ws = lossyScale();
     GameObject& go = gameObject();
     const bool wasRoot = parent_ == nullptr;
+    // A root leaves its scene's list before its slot becomes a sibling index.
+    if (wasRoot && newParent) Engine::Get().SetRoot(&go, false);
     DetachFromParent();
-    parent_ = newParent;
-    if (newParent) newParent->children_.push_back(this);
+    if (newParent) AttachTo(newParent);
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -109,7 +141,7 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
 }
 
 uint64_t Transform::changeCount() const {
-    uint64_t v = version_;
+    uint64_t v = version_;  // widened: the sum of a deep chain must not wrap
     for (const Transform* t = parent_; t; t = t->parent_) v += t->version_;
     return v;
 }

@@ -10,9 +10,12 @@ namespace eng {
 class Transform final : public Component {
 public:
     Transform* parent() const { return parent_; }
-    const std::vector<Transform*>& children() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+    const std::vector<Transform*>& children() const {
+        if (childHoles_) CompactChildren();
+        return children_;
+    }
+    int childCount() const { return static_cast<int>(children().size()); }
+    Transform* GetChild(int i) const { return children().at(static_cast<size_t>(i)); }
     Transform* Find(const std::string& childName) const;  // direct children, or a "a/b/c" path
     Transform* root();
     bool IsChildOf(const Transform* other) const;  // itself or a descendant of other
@@ -73,12 +76,17 @@ private:
     friend class Engine;
     void Touch() { ++version_; }
     void DetachFromParent();
+    void AttachTo(Transform* parent);
+    void CompactChildren() const;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    // A child leaving from the middle leaves a hole, closed on the next read, so removing
+    // many children never shifts the rest once per child.
+    mutable std::vector<Transform*> children_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
-    uint64_t version_ = 0;
+    uint32_t version_ = 0;
+    mutable uint32_t childHoles_ = 0;
 };
 
 }  // namespace eng
