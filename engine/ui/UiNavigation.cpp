@@ -38,6 +38,13 @@ bool Reachable(Behaviour& control) {
     return hit && hit->transform().IsChildOf(&control.transform());
 }
 
+bool ReachableControl(GameObject& go) {
+    Behaviour* control = go.GetComponent<Button>();
+    if (!control) control = go.GetComponent<Slider>();
+    if (!control) control = go.GetComponent<Toggle>();
+    return control && Reachable(*control);
+}
+
 // The innermost enabled navigator round a control: its marker is the one that shows it.
 const UiNavigator* OwnerOf(const GameObject& control) {
     for (const Transform* t = &control.transform(); t; t = t->parent())
@@ -72,7 +79,10 @@ void UiNavigator::LateUpdate() {
     if (!marker) return;
     UiNavigation* nav = UiNavigation::TryGet();
     GameObject* go = nav ? nav->Selected() : nullptr;
-    auto* rt = go && go->activeInHierarchy() && OwnerOf(*go) == this ? go->GetComponent<RectTransform>() : nullptr;
+    // A selection covered by a panel opened over it is not shown through the panel.
+    auto* rt = go && go->activeInHierarchy() && OwnerOf(*go) == this && ReachableControl(*go)
+                   ? go->GetComponent<RectTransform>()
+                   : nullptr;
     marker->gameObject().SetActive(rt != nullptr);
     if (!rt) return;
     // Placed in the marker's parent from canvas rectangles, so the marker may sit behind the

@@ -234,6 +234,7 @@ TEST(UiNavigation, OnlyTheInnermostNavigatorsMarkerShowsTheSelection) {
     n.w.engine.EndBatch();
     n.w.Step();
     EXPECT_EQ(reachable(), "");
+    EXPECT_FALSE(n.marker->gameObject().activeSelf()) << "a covered selection is not shown through the cover";
 }
 
 }  // namespace
