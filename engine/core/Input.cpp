@@ -11,6 +11,18 @@ InputState& S() {
 size_t I(Key k) { return static_cast<size_t>(k); }
 size_t I(MouseButton b) { return static_cast<size_t>(b); }
 size_t I(GamepadButton b) { return static_cast<size_t>(b); }
+
+template <typename State>
+void SetLatched(State& now, const State& prev, State& upLatched, size_t i, bool down) {
+    upLatched[i] = !down && now[i] && !prev[i];
+    if (!upLatched[i]) now[i] = down;
+}
+template <typename State>
+void ReleaseLatched(State& now, State& upLatched) {
+    for (size_t i = 0; i < now.size(); ++i)
+        if (upLatched[i]) now[i] = false;
+    upLatched = {};
+}
 }  // namespace
 
 bool Input::GetKey(Key k) { return S().keys[I(k)]; }
@@ -26,8 +38,10 @@ float Input::GetAxis(GamepadAxis a) { return S().axes[static_cast<size_t>(a)]; }
 bool Input::GetPadButton(GamepadButton b) { return S().pad[I(b)]; }
 bool Input::GetPadButtonDown(GamepadButton b) { return S().pad[I(b)] && !S().padPrev[I(b)]; }
 InputState& Input::State() { return S(); }
-void Input::SetKey(Key k, bool down) { S().keys[I(k)] = down; }
-void Input::SetMouseButton(MouseButton b, bool down) { S().mouse[I(b)] = down; }
+void Input::SetKey(Key k, bool down) { SetLatched(S().keys, S().keysPrev, S().keysUpLatched, I(k), down); }
+void Input::SetMouseButton(MouseButton b, bool down) {
+    SetLatched(S().mouse, S().mousePrev, S().mouseUpLatched, I(b), down);
+}
 
 void Input::HoldCursorFree(const void* holder, bool hold) {
     auto& s = S();
@@ -61,6 +75,8 @@ void Input::EndFrame() {
     auto& s = S();
     s.keysPrev = s.keys;
     s.mousePrev = s.mouse;
+    ReleaseLatched(s.keys, s.keysUpLatched);
+    ReleaseLatched(s.mouse, s.mouseUpLatched);
     s.padPrev = s.pad;
     s.mouseDelta = {};
     s.wheel = 0;

@@ -90,8 +90,11 @@ enum class GamepadButton { South, East, West, North, Back, Start, LeftShoulder, 
 struct InputState {
     std::array<bool, static_cast<size_t>(Key::Count)> keys{};
     std::array<bool, static_cast<size_t>(Key::Count)> keysPrev{};
+    // Went down and up before a frame saw them: read as down this frame, let go at its end.
+    std::array<bool, static_cast<size_t>(Key::Count)> keysUpLatched{};
     std::array<bool, static_cast<size_t>(MouseButton::Count)> mouse{};
     std::array<bool, static_cast<size_t>(MouseButton::Count)> mousePrev{};
+    std::array<bool, static_cast<size_t>(MouseButton::Count)> mouseUpLatched{};
     Vec2 mousePosition{};  // pixels, origin top-left
     Vec2 mouseDelta{};     // this frame's relative motion (also when the mouse is captured)
     float wheel = 0;
@@ -138,6 +141,8 @@ public:
     // Called once at the start of each frame, after the platform has written its events:
     // nothing to do for keys; the previous-frame copies are taken by EndFrame.
     static void EndFrame();  // keeps this frame as "previous", clears per-frame deltas
+    // A press and release that both arrive before the next frame still reads as pressed for
+    // that one frame (a quick tap, or a window that delivers both events together).
     static void SetKey(Key k, bool down);
     static void SetMouseButton(MouseButton b, bool down);
 };

@@ -1,9 +1,8 @@
 #pragma once
 // A value between minValue and maxValue set by pressing or dragging along the element's width
 // (mouse or touch, to the nearest `step`), or stepped by `step` from the keyboard or a gamepad
-// (UiListNavigator). The fill
-// stretches from the left edge to the value; the handle sits at the value. onValueChanged is
-// raised only when the value really changes.
+// (UiNavigation's left/right). The fill stretches from the left edge to the value; the handle sits at the value.
+// onValueChanged is raised only when the value really changes.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/data/Json.h"

@@ -1,5 +1,5 @@
 #pragma once
-// An on/off control: a click (or UiListNavigator's press) flips it; `checkmark` is shown while on.
+// An on/off control: a click (or UiNavigation's press) flips it; `checkmark` is shown while on.
 // onValueChanged is raised only when the state really changes.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"

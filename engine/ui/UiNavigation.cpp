@@ -9,6 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng {
@@ -18,21 +20,45 @@ constexpr int kNavigationPointer = -50;
 constexpr float kStickPress = 0.6f;    // past this the stick moves the selection once
 constexpr float kStickRelease = 0.3f;  // and must come back inside this before the next move
 
-Vec2 Center(const Button& b) {
-    auto* rt = b.GetComponent<RectTransform>();
+Vec2 Center(const GameObject& go) {
+    auto* rt = go.GetComponent<RectTransform>();
     return rt ? rt->screenCenter() : Vec2(0, 0);
 }
 
-bool Contains(const std::vector<Button*>& list, const Button* b) {
-    for (const Button* x : list)
-        if (x == b) return true;
+bool Contains(const std::vector<GameObject*>& list, const GameObject* go) {
+    for (const GameObject* x : list)
+        if (x == go) return true;
     return false;
 }
 
-bool Reachable(Button& b) {
-    if (!b.isActiveAndEnabled() || !b.interactable) return false;
-    GameObject* hit = EventSystem::Get().Raycast(Center(b));
-    return hit && hit->transform().IsChildOf(&b.transform());
+bool Reachable(Behaviour& control) {
+    if (!control.isActiveAndEnabled()) return false;
+    if (auto* b = dynamic_cast<Button*>(&control); b && !b->interactable) return false;
+    GameObject* hit = EventSystem::Get().Raycast(Center(control.gameObject()));
+    return hit && hit->transform().IsChildOf(&control.transform());
+}
+
+bool ReachableControl(GameObject& go) {
+    Behaviour* control = go.GetComponent<Button>();
+    if (!control) control = go.GetComponent<Slider>();
+    if (!control) control = go.GetComponent<Toggle>();
+    return control && Reachable(*control);
+}
+
+// The innermost enabled navigator round a control: its marker is the one that shows it.
+const UiNavigator* OwnerOf(const GameObject& control) {
+    for (const Transform* t = &control.transform(); t; t = t->parent())
+        if (auto* n = t->gameObject().GetComponent<UiNavigator>(); n && n->isActiveAndEnabled()) return n;
+    return nullptr;
+}
+
+template <typename T>
+void AddReachable(const std::vector<UiNavigator*>& navigators, std::vector<GameObject*>& out) {
+    for (T* c : Engine::Get().FindObjectsOfType<T>()) {
+        bool grouped = false;
+        for (const UiNavigator* n : navigators) grouped = grouped || c->transform().IsChildOf(&n->transform());
+        if (grouped && Reachable(*c)) out.push_back(&c->gameObject());
+    }
 }
 
 }  // namespace
@@ -52,15 +78,30 @@ void UiNavigator::OnEnable() {
 void UiNavigator::LateUpdate() {
     if (!marker) return;
     UiNavigation* nav = UiNavigation::TryGet();
-    Button* b = nav ? nav->Selected() : nullptr;
-    auto* rt = b && b->isActiveAndEnabled() && b->transform().IsChildOf(&transform()) ? b->GetComponent<RectTransform>()
-                                                                                      : nullptr;
+    GameObject* go = nav ? nav->Selected() : nullptr;
+    // A selection covered by a panel opened over it is not shown through the panel.
+    auto* rt = go && go->activeInHierarchy() && OwnerOf(*go) == this && ReachableControl(*go)
+                   ? go->GetComponent<RectTransform>()
+                   : nullptr;
     marker->gameObject().SetActive(rt != nullptr);
     if (!rt) return;
+    // Placed in the marker's parent from canvas rectangles, so the marker may sit behind the
+    // controls in a panel as well as over everything on the canvas.
+    Rect within{};
+    float sx = 1, sy = 1;
+    Transform* up = marker->transform().parent();
+    if (auto* parent = up ? up->gameObject().GetComponent<RectTransform>() : nullptr) {
+        within = parent->canvasRect();
+        const Rect& layout = parent->layoutRect();
+        if (layout.width > 0 && layout.height > 0) {
+            sx = within.width / layout.width;
+            sy = within.height / layout.height;
+        }
+    }
     const Rect& r = rt->canvasRect();
     marker->anchorMin = marker->anchorMax = marker->pivot = Vec2(0, 0);
-    marker->anchoredPosition = r.min() - Vec2(markerMargin, markerMargin);
-    marker->sizeDelta = r.size() + Vec2(markerMargin, markerMargin) * 2.f;
+    marker->anchoredPosition = Vec2((r.x - within.x) / sx - markerMargin, (r.y - within.y) / sy - markerMargin);
+    marker->sizeDelta = Vec2(r.width / sx + markerMargin * 2, r.height / sy + markerMargin * 2);
 }
 
 UiNavigation& UiNavigation::Get() {
@@ -73,38 +114,37 @@ UiNavigation* UiNavigation::TryGet() { return Engine::Get().GetSubsystem<UiNavig
 
 int UiNavigation::Order() const { return UiSystem::kOrder + 2; }
 
-void UiNavigation::Select(Button* b) {
-    if (Button* old = selected_.Get(); old && old != b) old->SetSelected(false);
-    selected_ = Ref<Button>(b);
-    if (b) b->SetSelected(true);
+void UiNavigation::Select(GameObject* control) {
+    if (GameObject* old = selected_.Get(); old && old != control)
+        if (auto* b = old->GetComponent<Button>()) b->SetSelected(false);
+    selected_ = Ref<GameObject>(control);
+    if (auto* b = control ? control->GetComponent<Button>() : nullptr) b->SetSelected(true);
 }
 
-std::vector<Button*> UiNavigation::Reachable() {
-    std::vector<Button*> out;
+std::vector<GameObject*> UiNavigation::Reachable() {
+    std::vector<GameObject*> out;
     std::vector<UiNavigator*> navigators = Engine::Get().FindObjectsOfType<UiNavigator>();
     std::erase_if(navigators, [](const UiNavigator* n) { return !n->isActiveAndEnabled(); });
     if (navigators.empty()) return out;  // arrows in play move the player, not a selection
     UiSystem::Get().Layout();
-    for (Button* b : Engine::Get().FindObjectsOfType<Button>()) {
-        bool grouped = false;
-        for (const UiNavigator* n : navigators) grouped = grouped || b->transform().IsChildOf(&n->transform());
-        if (grouped && eng::Reachable(*b)) out.push_back(b);
-    }
+    AddReachable<Button>(navigators, out);
+    AddReachable<Slider>(navigators, out);
+    AddReachable<Toggle>(navigators, out);
     return out;
 }
 
-Button* UiNavigation::Nearest(const Button& from, Move move, const std::vector<Button*>& among) {
+GameObject* UiNavigation::Nearest(const GameObject& from, Move move, const std::vector<GameObject*>& among) {
     // Screen y grows downwards.
     const Vec2 dir = move == Move::Up     ? Vec2(0, -1)
                      : move == Move::Down ? Vec2(0, 1)
                      : move == Move::Left ? Vec2(-1, 0)
                                           : Vec2(1, 0);
     const Vec2 at = Center(from);
-    Button* best = nullptr;
+    GameObject* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    for (Button* b : among) {
-        if (b == &from) continue;
-        const Vec2 d = Center(*b) - at;
+    for (GameObject* c : among) {
+        if (c == &from) continue;
+        const Vec2 d = Center(*c) - at;
         const float along = d.x * dir.x + d.y * dir.y;
         const float side = std::abs(d.x * dir.y - d.y * dir.x);
         // Only what lies that way, within a wide cone; straight ahead beats nearer but off to the side.
@@ -112,18 +152,21 @@ Button* UiNavigation::Nearest(const Button& from, Move move, const std::vector<B
         const float score = along + 2 * side;
         if (score < bestScore) {
             bestScore = score;
-            best = b;
+            best = c;
         }
     }
     return best;
 }
 
 UiNavigation::Move UiNavigation::ReadMove(const InputState& s) {
-    auto pressed = [&s](Key k) { return s.keys[static_cast<size_t>(k)] && !s.keysPrev[static_cast<size_t>(k)]; };
-    if (pressed(Key::Up)) return Move::Up;
-    if (pressed(Key::Down)) return Move::Down;
-    if (pressed(Key::Left)) return Move::Left;
-    if (pressed(Key::Right)) return Move::Right;
+    auto pressed = [&s](Key a, Key b) {
+        const auto i = static_cast<size_t>(a), j = static_cast<size_t>(b);
+        return (s.keys[i] && !s.keysPrev[i]) || (s.keys[j] && !s.keysPrev[j]);
+    };
+    if (pressed(Key::Up, Key::W)) return Move::Up;
+    if (pressed(Key::Down, Key::S)) return Move::Down;
+    if (pressed(Key::Left, Key::A)) return Move::Left;
+    if (pressed(Key::Right, Key::D)) return Move::Right;
     const float x = s.axes[static_cast<size_t>(GamepadAxis::LeftX)];
     const float y = s.axes[static_cast<size_t>(GamepadAxis::LeftY)];  // down-positive
     const float most = std::max(std::abs(x), std::abs(y));
@@ -137,11 +180,17 @@ UiNavigation::Move UiNavigation::ReadMove(const InputState& s) {
     return y > 0 ? Move::Down : Move::Up;
 }
 
-void UiNavigation::Press(Button& b) {
-    EventSystem& es = EventSystem::Get();
-    const Vec2 at = Center(b);
-    es.PointerDown(kNavigationPointer, at);
-    es.PointerUp(kNavigationPointer, at);
+void UiNavigation::Submit(GameObject& control) {
+    if (auto* t = control.GetComponent<Toggle>()) {
+        t->Flip();
+    } else if (control.GetComponent<Button>()) {
+        // As a pointer would, so the button shows pressed and its down/up listeners run too.
+        EventSystem& es = EventSystem::Get();
+        const Vec2 at = Center(control);
+        es.PointerDown(kNavigationPointer, at);
+        es.PointerUp(kNavigationPointer, at);
+    }
+    // A slider has nothing to press: a press at its centre would throw its value to the middle.
 }
 
 void UiNavigation::Input() {
@@ -149,24 +198,24 @@ void UiNavigation::Input() {
     auto key = [&s](Key k) { return s.keys[static_cast<size_t>(k)] && !s.keysPrev[static_cast<size_t>(k)]; };
     auto pad = [&s](GamepadButton g) { return s.pad[static_cast<size_t>(g)] && !s.padPrev[static_cast<size_t>(g)]; };
     const Move move = ReadMove(s);
-    const bool submit = key(Key::Enter) || pad(GamepadButton::South);
+    const bool submit = key(Key::Enter) || key(Key::Space) || pad(GamepadButton::South);
     const bool back = key(Key::Escape) || pad(GamepadButton::East);
     if (move == Move::None && !submit && !back) return;
 
-    const std::vector<Button*> reachable = Reachable();
+    const std::vector<GameObject*> reachable = Reachable();
     if (back) {
         for (const UiNavigator* n : Engine::Get().FindObjectsOfType<UiNavigator>())
-            if (n->isActiveAndEnabled() && n->cancel && Contains(reachable, n->cancel.Get())) {
-                Press(*n->cancel);
+            if (n->isActiveAndEnabled() && n->cancel && Contains(reachable, &n->cancel->gameObject())) {
+                Submit(n->cancel->gameObject());
                 return;
             }
         return;
     }
     if (reachable.empty()) return;
-    Button* current = selected_.Get();
+    GameObject* current = selected_.Get();
     if (!current || !Contains(reachable, current)) {
         // The first navigation input only shows where the selection is.
-        Button* first = nullptr;
+        GameObject* first = nullptr;
         for (const UiNavigator* n : Engine::Get().FindObjectsOfType<UiNavigator>())
             if (!first && n->isActiveAndEnabled() && n->firstSelected && Contains(reachable, n->firstSelected.Get()))
                 first = n->firstSelected.Get();
@@ -175,11 +224,11 @@ void UiNavigation::Input() {
             const Vec2 mid(static_cast<float>(Engine::Get().screen().width) * 0.5f,
                            static_cast<float>(Engine::Get().screen().height) * 0.5f);
             float best = std::numeric_limits<float>::max();
-            for (Button* b : reachable) {
-                const Vec2 d = Center(*b) - mid;
+            for (GameObject* c : reachable) {
+                const Vec2 d = Center(*c) - mid;
                 if (const float dist = d.x * d.x + d.y * d.y; dist < best) {
                     best = dist;
-                    first = b;
+                    first = c;
                 }
             }
         }
@@ -187,10 +236,14 @@ void UiNavigation::Input() {
         return;
     }
     if (submit) {
-        Press(*current);
+        Submit(*current);
         return;
     }
-    if (Button* next = Nearest(*current, move, reachable)) Select(next);
+    if (auto* slider = current->GetComponent<Slider>(); slider && (move == Move::Left || move == Move::Right)) {
+        slider->Step(move == Move::Right ? 1 : -1);
+        return;
+    }
+    if (GameObject* next = Nearest(*current, move, reachable)) Select(next);
 }
 
 }  // namespace eng

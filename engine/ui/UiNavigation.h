@@ -1,10 +1,12 @@
 #pragma once
-// Keyboard and gamepad use of on-screen buttons. A UiNavigator marks a group of buttons (its
-// object's subtree) as reachable: the arrow keys or the left stick move the selection to the
-// nearest button in that direction, Enter or the pad's south button presses it, and Escape or
-// the pad's east button presses the group's `cancel` button. Only buttons a pointer could
-// press count, so a panel over the menu takes the selection to itself. Nothing is selected
-// until a navigation input comes, so mouse and touch players see no selection.
+// Keyboard and gamepad use of on-screen controls. A UiNavigator marks a group of controls (the
+// Buttons, Sliders and Toggles of its object's subtree) as reachable: the arrow keys, WASD or
+// the left stick move the selection to the nearest control in that direction, except that
+// left/right step a selected Slider; Enter, Space or the pad's south button presses a Button or
+// flips a Toggle; Escape or the pad's east button presses the group's `cancel` button. Only
+// controls a pointer could press at their centre count, so a panel over the menu takes the
+// selection to itself. Nothing is selected until a navigation input comes, so mouse and touch
+// players see no selection.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,13 +18,15 @@
 namespace eng {
 
 class Button;
+class GameObject;
 class RectTransform;
 
 class UiNavigator : public Behaviour {
 public:
-    Ref<Button> firstSelected;  // taken when nothing reachable is selected; else the one nearest the middle
-    Ref<Button> cancel;         // pressed by Escape / pad east while reachable
-    // A frame moved over the selected button; a direct child of the root canvas.
+    // Taken when nothing reachable is selected; else the control nearest the middle.
+    Ref<GameObject> firstSelected;
+    Ref<Button> cancel;  // pressed by Escape / pad east while reachable
+    // A frame laid over the selected control, anywhere under the same canvas.
     Ref<RectTransform> marker;
     float markerMargin = 8;
 
@@ -38,20 +42,20 @@ public:
     static UiNavigation& Get();
     static UiNavigation* TryGet();
 
-    Button* Selected() const { return selected_.Get(); }
-    void Select(Button* b);
-    // The buttons of enabled navigators a pointer could press now.
-    static std::vector<Button*> Reachable();
+    GameObject* Selected() const { return selected_.Get(); }
+    void Select(GameObject* control);
+    // The controls of enabled navigators a pointer could press now.
+    static std::vector<GameObject*> Reachable();
     // The nearest of `among` from `from` in direction `move` (screen pixels), or null.
-    static Button* Nearest(const Button& from, Move move, const std::vector<Button*>& among);
+    static GameObject* Nearest(const GameObject& from, Move move, const std::vector<GameObject*>& among);
 
     void Input() override;
     int Order() const override;
 
 private:
     Move ReadMove(const InputState& s);
-    void Press(Button& b);
-    Ref<Button> selected_;
+    void Submit(GameObject& control);
+    Ref<GameObject> selected_;
     bool stickHeld_ = false;
 };
 

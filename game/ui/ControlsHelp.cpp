@@ -106,6 +106,7 @@ void ControlsHelp::Open() {
         text->text = all;
     }
     atStart_ = false;
+    openedFrame_ = eng::Time::frameCount();
     (panel ? *panel : gameObject()).SetActive(true);
 }
 
@@ -134,6 +135,7 @@ void ControlsHelp::Update() {
     using eng::GamepadButton;
     using eng::Input;
     using eng::Key;
+    if (openedFrame_ == eng::Time::frameCount()) return;
     if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Enter) ||
         Input::GetPadButtonDown(GamepadButton::East) || Input::GetPadButtonDown(GamepadButton::South))
         Close();

@@ -44,4 +44,5 @@ public:
 private:
     bool atStart_ = false;
     float shownFor_ = 0;
+    long openedFrame_ = -1;  // the Enter that pressed the Controls button must not close it again
 };

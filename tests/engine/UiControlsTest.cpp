@@ -1,5 +1,5 @@
-// Sliders, toggles and keyboard/gamepad navigation, driven by pointers and keys as a player
-// would, on one 1920x1080 canvas.
+// Sliders, toggles and button calls, driven by pointers as a player would, on one 1920x1080
+// canvas (keyboard and pad use of them is in UiNavigationTest).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +12,6 @@
 #include "engine/ui/ButtonCall.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiListNavigator.h"
 
 namespace {
 
@@ -20,10 +19,8 @@ struct ControlsUi : test::UiWorld {
     eng::Slider* slider = nullptr;
     eng::Toggle* toggle = nullptr;
     eng::Button* button = nullptr;
-    eng::UiListNavigator* nav = nullptr;
     std::vector<float> values;
     std::vector<bool> flips;
-    int clicks = 0;
 
     ControlsUi() {
         eng::Image* panel = Box("Panel", 0, 0, 1920, 1080);
@@ -40,22 +37,6 @@ struct ControlsUi : test::UiWorld {
         toggle->onValueChanged.Add([this](bool on) { flips.push_back(on); });
         eng::Image* b = Box("Button", 100, 300, 200, 60, &panel->transform());
         button = b->gameObject().AddComponent<eng::Button>();
-        button->onClick.Add([this] { ++clicks; });
-        nav = panel->gameObject().AddComponent<eng::UiListNavigator>();
-        nav->items = {&bar->gameObject(), &box->gameObject(), &b->gameObject()};
-        w.Step();
-    }
-    void Key(eng::Key k) {
-        eng::Input::State().keys[static_cast<size_t>(k)] = true;
-        w.Step();
-        eng::Input::State().keys[static_cast<size_t>(k)] = false;
-        w.Step();
-    }
-    void Stick(float x, float y) {
-        eng::InputState& s = eng::Input::State();
-        s.hasGamepad = true;
-        s.axes[static_cast<size_t>(eng::GamepadAxis::LeftX)] = x;
-        s.axes[static_cast<size_t>(eng::GamepadAxis::LeftY)] = y;
         w.Step();
     }
 };
@@ -103,39 +84,6 @@ TEST(UiToggle, AClickFlipsItAndTheCheckmarkFollows) {
     ui.toggle->SetIsOnWithoutNotify(false);
     EXPECT_FALSE(ui.toggle->checkmark->activeSelf());
     EXPECT_EQ(ui.flips, (std::vector<bool>{true}));
-}
-
-TEST(UiListNavigator, KeysAndTheStickMoveAdjustAndPress) {
-    ControlsUi ui;
-    ui.slider->SetValueWithoutNotify(1);
-    EXPECT_EQ(ui.nav->selected(), 0);
-    ui.Key(eng::Key::Right);
-    ui.Key(eng::Key::D);
-    EXPECT_FLOAT_EQ(ui.slider->value(), 1.5f);
-    ui.Key(eng::Key::Left);
-    EXPECT_FLOAT_EQ(ui.slider->value(), 1.25f);
-
-    ui.Key(eng::Key::Down);
-    EXPECT_EQ(ui.nav->selected(), 1);
-    ui.Key(eng::Key::Enter);
-    EXPECT_TRUE(ui.toggle->isOn());
-
-    ui.Stick(0, 0.9f);  // down: held over several frames moves once
-    ui.Stick(0, 0.9f);
-    EXPECT_EQ(ui.nav->selected(), 2);
-    ui.Stick(0, 0);
-    ui.Stick(0, 0.9f);  // wraps round to the first
-    EXPECT_EQ(ui.nav->selected(), 0);
-    ui.Stick(0, 0);
-    ui.Key(eng::Key::Up);
-    EXPECT_EQ(ui.nav->selected(), 2);
-    ui.Key(eng::Key::Space);
-    EXPECT_EQ(ui.clicks, 1);
-
-    // An item switched off is skipped.
-    ui.toggle->gameObject().SetActive(false);
-    ui.Key(eng::Key::Up);
-    EXPECT_EQ(ui.nav->selected(), 0);
 }
 
 // A component with a method registered by name, for ButtonCall.

@@ -325,7 +325,7 @@ TEST(WinPanel, TheKeyboardOpensTheNextUnlockPanelAndEscapeLeavesIt) {
     };
     tap(eng::Key::Down);
     WinPanel& win = *p.panels->winPanel->GetComponent<WinPanel>();
-    EXPECT_EQ(eng::UiNavigation::Get().Selected(), win.nextButton.Get());
+    EXPECT_EQ(eng::UiNavigation::Get().Selected(), &win.nextButton->gameObject());
     tap(eng::Key::Enter);
     EXPECT_TRUE(win.openChapterPanel->gameObject().activeSelf());
     tap(eng::Key::Escape);

@@ -312,8 +312,8 @@ TEST(Menu, TheKeyboardAloneReachesAChapterAndEscapeClosesTheUnlockPanel) {
         m.w.Step();
     };
     auto selected = [] {
-        eng::Button* b = eng::UiNavigation::Get().Selected();
-        return b ? b->name() : std::string();
+        eng::GameObject* go = eng::UiNavigation::Get().Selected();
+        return go ? go->name() : std::string();
     };
     tap(eng::Key::Right);
     ASSERT_EQ(selected(), "PlayButton");

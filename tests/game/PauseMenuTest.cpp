@@ -197,6 +197,35 @@ TEST(PauseMenu, SettingsAndControlsReturnToTheMenuOnEsc) {
     EXPECT_TRUE(p.Captured());
 }
 
+// The same round with the keyboard alone, as a player without a mouse meets it: only the panel
+// on top answers each key.
+TEST(PauseMenu, TheKeyboardAloneReachesTheSettingsAndTheControlsAndBack) {
+    PauseWorld p;
+    p.Press(eng::Key::Escape);
+    ASSERT_TRUE(p.pause->isOpen());
+    p.Press(eng::Key::Down);  // shows the selection on Resume
+    p.Press(eng::Key::Down);
+    p.Press(eng::Key::Enter);
+    SettingsPanel& settings = *p.pause->settingsPanel;
+    ASSERT_TRUE(settings.isOpen());
+    p.Press(eng::Key::Down);  // shows the selection on the first slider
+    const float before = settings.touchLook->value();
+    p.Press(eng::Key::Right);
+    EXPECT_FLOAT_EQ(settings.touchLook->value(), before + settings.touchLook->step);
+    EXPECT_FLOAT_EQ(p.settings().Get_Value(SettingValue::TouchLook), settings.touchLook->value()) << "saved at once";
+    p.Press(eng::Key::Escape);
+    EXPECT_FALSE(settings.isOpen());
+    ASSERT_TRUE(p.pause->isOpen()) << "the settings took the Esc, not the pause menu";
+
+    for (eng::Key k : {eng::Key::Down, eng::Key::Down, eng::Key::Down, eng::Key::Enter}) p.Press(k);
+    EXPECT_TRUE(p.pause->controlsHelp->isOpen()) << "the Enter that opened it does not close it";
+    p.Press(eng::Key::Escape);
+    EXPECT_FALSE(p.pause->controlsHelp->isOpen());
+    ASSERT_TRUE(p.pause->isOpen());
+    p.Press(eng::Key::Escape);
+    EXPECT_FALSE(p.pause->isOpen());
+}
+
 TEST(PauseMenu, QuitGoesHomeWithTheGameRunningAgainAndTheMouseFree) {
     PauseWorld p;
     ASSERT_TRUE(p.Captured());
