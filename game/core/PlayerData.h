@@ -1,5 +1,6 @@
 #pragma once
 // The player record: progress, unlocked and cleared chapters, collected items (toys).
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,7 +24,10 @@ public:
     void Init() override;
     void ResetData() override;
 
-    void InCreasePlayTimes() { ++playTimes; }  // stored with the next save
+    // Stored with the next save; stops at the largest int, which an edited save may already hold.
+    void InCreasePlayTimes() {
+        if (playTimes < std::numeric_limits<int>::max()) ++playTimes;
+    }
     void MarkRatedGame() { isRatedGame = true; }
     int GetAmount_Toy() const;
     // Spends the chapter's toys when there are enough, and unlocks it either way; callers ask

@@ -179,7 +179,7 @@ TEST_F(SavedData, SavedSwitchesAreLoadedOnTheNextStart) {
 
 // An edited save can hold counts whose sum passes the int range: the total stops at the
 // largest int instead of wrapping to a negative number of toys.
-TEST(SavedDataToys, TotalSaturatesInsteadOfWrapping) {
+TEST(SavedDataCounts, ToyTotalAndPlayCountSaturateInsteadOfWrapping) {
     struct Case {
         std::vector<long long> counts;
         int total;
@@ -197,6 +197,11 @@ TEST(SavedDataToys, TotalSaturatesInsteadOfWrapping) {
         scope.StartManager();
         EXPECT_EQ(scope.player().GetAmount_Toy(), c.total) << items;
     }
+    gametest::SavedDataFixture::Scope scope;
+    eng::Prefs::SetString("PlayerData", R"({"playTimes":2147483647})");
+    scope.StartManager();
+    scope.player().InCreasePlayTimes();
+    EXPECT_EQ(scope.player().playTimes, 2147483647) << "the play count stops instead of overflowing";
 }
 
 TEST_F(SavedData, ResetAndDeveloperSeeding) {
