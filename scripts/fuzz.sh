@@ -43,7 +43,7 @@ for t in "${targets[@]}"; do
     corpus="$build/corpus/$t"
     mkdir -p "$corpus" "fuzz/regressions/$t"
     cp -n fuzz/corpus/"$t"/* "$corpus"/ 2>/dev/null || true
-    for f in $(seed_assets "$t"); do cp -n "$f" "$corpus/$(echo "$f" | tr '/ ' '__')"; done
+    while IFS= read -r f; do cp -n "$f" "$corpus/$(echo "$f" | tr '/ ' '__')"; done < <(seed_assets "$t")
     dict=fuzz/dict/json.dict
     case "$t" in rich_text | press_schedule) dict=fuzz/dict/text.dict ;; esac
     echo "== $t: ${seconds}s"
