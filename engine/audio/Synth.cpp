@@ -279,6 +279,7 @@ struct Plan {
     double contentEnd = 0;
     double length = 0;
     int rate = AudioClip::kDefaultSampleRate;
+    bool silent = false;  // out of bounds: nothing is rendered, the echo included
 };
 
 double EchoTail(const Echo& e) {
@@ -359,11 +360,17 @@ std::string OutOfBounds(const SoundDesc& d) {
     return b.problem;
 }
 
+Plan Silent() {
+    Plan p;
+    p.silent = true;
+    return p;
+}
+
 Plan MakePlan(const SoundDesc& d) {
     Plan p;
     if (const std::string problem = OutOfBounds(d); !problem.empty()) {
         Log::Errorf("Sound '{}': {}; it stays silent", d.name, problem);
-        return p;
+        return Silent();
     }
     p.rate = d.sampleRate;
     if (p.rate < 8000 || p.rate > 192000) {
@@ -393,7 +400,7 @@ Plan MakePlan(const SoundDesc& d) {
         }
         if (notes.size() * static_cast<size_t>(std::max(0, q.repeat)) > kMaxNotes) {
             Log::Errorf("Sound '{}': sequence {} plays more than {} notes; it stays silent", d.name, s, kMaxNotes);
-            return Plan{};
+            return Silent();
         }
         const double secondsPerBeat = 60.0 / q.tempo;
         double t = std::max(0.0, static_cast<double>(q.start));
@@ -420,7 +427,7 @@ Plan MakePlan(const SoundDesc& d) {
             "Sound '{}' has {} notes and layers lasting {:.0f} s in all (at most {} and {:.0f} s); it stays "
             "silent",
             d.name, p.events.size(), voiceSeconds, kMaxEvents, kMaxVoiceSeconds);
-        return Plan{};
+        return Silent();
     }
     p.length = d.duration > 0 ? static_cast<double>(d.duration) : p.contentEnd + EchoTail(d.echo);
     if (p.length > kMaxSeconds) {
@@ -581,6 +588,7 @@ double Synth::Length(const SoundDesc& desc) {
 
 std::vector<float> Synth::RenderSamples(const SoundDesc& desc) {
     const Plan p = MakePlan(desc);
+    if (p.silent) return {};
     const int64_t total = std::llround(p.length * p.rate);
     std::vector<float> buf(static_cast<size_t>(std::max<int64_t>(0, total)), 0.f);
     for (const Event& e : p.events) RenderEvent(e, p.rate, buf.data(), total);

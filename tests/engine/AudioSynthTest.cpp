@@ -257,6 +257,8 @@ TEST(Synth, BadNumbersNeverGiveInvalidSamples) {
          },
          "notes"},
         {"echoDelay", [](SoundDesc& d) { d.echo.delay = 1e20f; }, "echo.delay"},
+        // Rejected, and the echo line of 43 billion seconds was still allocated.
+        {"echoDelayInFloatRange", [](SoundDesc& d) { d.echo.delay = 4.294967296e10f; }, "echo.delay"},
     };
     for (const Case& c : cases) {
         eng::LogCapture log;
