@@ -9,7 +9,7 @@ if ! command -v "$CLANG_FORMAT" >/dev/null 2>&1; then
   exit 1
 fi
 bad=""
-for f in $(find engine game tools app tests bench -type f \( -name '*.h' -o -name '*.cpp' \) | sort); do
+for f in $(find engine game tools app tests bench fuzz -type f \( -name '*.h' -o -name '*.cpp' \) | sort); do
   "$CLANG_FORMAT" --dry-run -Werror "$f" >/dev/null 2>&1 || bad="$bad $f"
 done
 if [ -n "$bad" ]; then

@@ -66,7 +66,7 @@ public:
 
     void Objects(const eng::Json& doc) {
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return;
-        for (const auto& o : doc["objects"]) Object(o, "");
+        for (const auto& o : doc["objects"]) Object(o, "", 0);
     }
 
     // A record's fields by its table (a chapter file, or a record inside a component).
@@ -80,8 +80,9 @@ public:
 private:
     void Report(const std::string& message) { out_.push_back({file_, message}); }
 
-    void Object(const eng::Json& o, const std::string& parent) {
-        if (!o.is_object()) return;
+    void Object(const eng::Json& o, const std::string& parent, int depth) {
+        // Deeper files fail to load, and that error is reported already.
+        if (!o.is_object() || depth >= eng::SceneFile::kMaxDepth) return;
         const std::string name = o.value("name", o.contains("prefab") ? std::string("(prefab)") : "GameObject");
         const std::string where = "object '" + (parent.empty() ? name : parent + "/" + name) + "': ";
         if (auto t = o.find("tag"); t != o.end() && t->is_string() && !eng::TagNames::Known(t->get<std::string>()))
@@ -102,7 +103,7 @@ private:
                 if (info && info->fields) Fields(*info->fields, c, where + "component '" + info->name + "': ");
             }
         if (auto ch = o.find("children"); ch != o.end() && ch->is_array())
-            for (const auto& c : *ch) Object(c, parent.empty() ? name : parent + "/" + name);
+            for (const auto& c : *ch) Object(c, parent.empty() ? name : parent + "/" + name, depth + 1);
     }
 
     void Value(const eng::FieldInfo& f, const eng::Json& v, const std::string& where) {

@@ -279,6 +279,7 @@ struct Plan {
     double contentEnd = 0;
     double length = 0;
     int rate = AudioClip::kDefaultSampleRate;
+    bool silent = false;  // out of bounds: nothing is rendered, the echo included
 };
 
 double EchoTail(const Echo& e) {
@@ -289,8 +290,88 @@ double EchoTail(const Echo& e) {
     return std::min(e.delay * (repeats + 1), 10.0);
 }
 
+// Bounds far outside any sound we make, inside what the renderer's arithmetic can take: a
+// number past them is a broken file, and the clip stays silent rather than crash or fill the
+// memory.
+constexpr double kMaxTime = kMaxSeconds;  // any start, duration or envelope stage, in seconds
+constexpr int kMaxRepeat = 10000;
+constexpr size_t kMaxNotes = 1000000;      // notes walked over all repeats of all sequences
+constexpr size_t kMaxEvents = 200000;      // sounding notes and layers
+constexpr double kMaxVoiceSeconds = 3600;  // summed length of every layer and note rendered
+
+struct Bounds {
+    std::string problem;
+    void Check(const char* what, double v, double lo, double hi) {
+        if (problem.empty() && !(std::isfinite(v) && v >= lo && v <= hi))
+            problem = fmt::format("{} is {} (expected {} to {})", what, v, lo, hi);
+    }
+    void Layer(const std::string& at, const SynthLayer& l) {
+        auto f = [&](const char* field, double v, double lo, double hi) {
+            if (problem.empty()) Check((at + field).c_str(), v, lo, hi);
+        };
+        f("frequency", l.frequency, -1e5, 1e5);
+        f("slide", l.slide, -240, 240);
+        f("slideTime", l.slideTime, -kMaxTime, kMaxTime);
+        f("start", l.start, -kMaxTime, kMaxTime);
+        f("duration", l.duration, -kMaxTime, kMaxTime);
+        f("gain", l.gain, -1000, 1000);
+        f("envelope.attack", l.envelope.attack, -kMaxTime, kMaxTime);
+        f("envelope.decay", l.envelope.decay, -kMaxTime, kMaxTime);
+        f("envelope.sustain", l.envelope.sustain, -10, 10);
+        f("envelope.release", l.envelope.release, -kMaxTime, kMaxTime);
+        f("filter.cutoff", l.filter.cutoff, -1e6, 1e6);
+        f("filter.cutoffEnd", l.filter.cutoffEnd, -1e6, 1e6);
+        f("filter.resonance", l.filter.resonance, -1000, 1000);
+        f("vibrato.rate", l.vibrato.rate, -1e4, 1e4);
+        f("vibrato.depth", l.vibrato.depth, -100, 100);
+        f("tremolo.rate", l.tremolo.rate, -1e4, 1e4);
+        f("tremolo.depth", l.tremolo.depth, -100, 100);
+    }
+};
+
+std::string OutOfBounds(const SoundDesc& d) {
+    Bounds b;
+    b.Check("duration", d.duration, -kMaxTime, 1e9);  // a long one is cut to the cap below
+    b.Check("normalize", d.normalize, -100, 100);
+    b.Check("echo.delay", d.echo.delay, -10, 10);
+    b.Check("echo.feedback", d.echo.feedback, -10, 10);
+    b.Check("echo.mix", d.echo.mix, -10, 10);
+    b.Check("echo.damping", d.echo.damping, -10, 10);
+    for (size_t i = 0; i < d.layers.size(); ++i) b.Layer(fmt::format("layers[{}].", i), d.layers[i]);
+    size_t notes = 0;
+    for (size_t i = 0; i < d.sequences.size() && b.problem.empty(); ++i) {
+        const SynthSequence& q = d.sequences[i];
+        const std::string at = fmt::format("sequences[{}].", i);
+        b.Check((at + "tempo").c_str(), q.tempo, -1e5, 1e5);
+        b.Check((at + "start").c_str(), q.start, -kMaxTime, kMaxTime);
+        b.Check((at + "gain").c_str(), q.gain, -1000, 1000);
+        b.Check((at + "repeat").c_str(), q.repeat, -kMaxRepeat, kMaxRepeat);
+        b.Layer(at + "instrument.", q.instrument);
+        for (size_t n = 0; n < q.notes.size(); ++n) {
+            const std::string note = fmt::format("{}notes[{}].", at, n);
+            b.Check((note + "midi").c_str(), q.notes[n].midi, -1e9, 127);
+            b.Check((note + "beats").c_str(), q.notes[n].beats, -1000, 1000);
+            b.Check((note + "velocity").c_str(), q.notes[n].velocity, -1000, 1000);
+        }
+        notes += q.notes.size() * static_cast<size_t>(std::max(0, q.repeat));
+    }
+    if (b.problem.empty() && notes > kMaxNotes)
+        b.problem = fmt::format("its sequences play {} notes (at most {})", notes, kMaxNotes);
+    return b.problem;
+}
+
+Plan Silent() {
+    Plan p;
+    p.silent = true;
+    return p;
+}
+
 Plan MakePlan(const SoundDesc& d) {
     Plan p;
+    if (const std::string problem = OutOfBounds(d); !problem.empty()) {
+        Log::Errorf("Sound '{}': {}; it stays silent", d.name, problem);
+        return Silent();
+    }
     p.rate = d.sampleRate;
     if (p.rate < 8000 || p.rate > 192000) {
         Log::Errorf("Sound '{}': sample rate {} is out of range; using {}", d.name, d.sampleRate,
@@ -317,6 +398,10 @@ Plan MakePlan(const SoundDesc& d) {
             std::vector<SynthNote> more = Synth::ParsePattern(q.pattern);
             notes.insert(notes.end(), more.begin(), more.end());
         }
+        if (notes.size() * static_cast<size_t>(std::max(0, q.repeat)) > kMaxNotes) {
+            Log::Errorf("Sound '{}': sequence {} plays more than {} notes; it stays silent", d.name, s, kMaxNotes);
+            return Silent();
+        }
         const double secondsPerBeat = 60.0 / q.tempo;
         double t = std::max(0.0, static_cast<double>(q.start));
         uint32_t index = 0;
@@ -334,6 +419,15 @@ Plan MakePlan(const SoundDesc& d) {
             if (t > kMaxSeconds) break;
         }
         p.contentEnd = std::max(p.contentEnd, t);
+    }
+    double voiceSeconds = 0;
+    for (const Event& e : p.events) voiceSeconds += e.duration;
+    if (p.events.size() > kMaxEvents || voiceSeconds > kMaxVoiceSeconds) {
+        Log::Errorf(
+            "Sound '{}' has {} notes and layers lasting {:.0f} s in all (at most {} and {:.0f} s); it stays "
+            "silent",
+            d.name, p.events.size(), voiceSeconds, kMaxEvents, kMaxVoiceSeconds);
+        return Silent();
     }
     p.length = d.duration > 0 ? static_cast<double>(d.duration) : p.contentEnd + EchoTail(d.echo);
     if (p.length > kMaxSeconds) {
@@ -494,6 +588,7 @@ double Synth::Length(const SoundDesc& desc) {
 
 std::vector<float> Synth::RenderSamples(const SoundDesc& desc) {
     const Plan p = MakePlan(desc);
+    if (p.silent) return {};
     const int64_t total = std::llround(p.length * p.rate);
     std::vector<float> buf(static_cast<size_t>(std::max<int64_t>(0, total)), 0.f);
     for (const Event& e : p.events) RenderEvent(e, p.rate, buf.data(), total);

@@ -1,6 +1,8 @@
 #include "engine/data/Json.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace eng {
 
@@ -57,13 +59,67 @@ void ThrowFieldType(const std::string& path, const char* expected, const Json& g
     throw JsonError("field '" + path + "' should be " + expected + ", found " + std::string(got.type_name()));
 }
 
+void ThrowFieldRange(const std::string& path, const Json& got, const char* type) {
+    throw JsonError("field '" + path + "' should be " + type + " in range, found " + got.dump());
+}
+
+long long ReadWholeNumber(const Json& in, long long lo, long long hi, const std::string& path, const char* type) {
+    if (in.is_number_unsigned()) {
+        const auto u = in.get<unsigned long long>();
+        if (hi < 0 || u > static_cast<unsigned long long>(hi)) ThrowFieldRange(path, in, type);
+        return static_cast<long long>(u);
+    }
+    if (in.is_number_integer()) {
+        const auto i = in.get<long long>();
+        if (i < lo || i > hi) ThrowFieldRange(path, in, type);
+        return i;
+    }
+    if (in.is_number_float()) {
+        // Whole floats ("3.0") are read too; the bounds are powers of two, exact as doubles.
+        const double d = in.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d)) ThrowFieldType(path, type, in);
+        if (!(d >= static_cast<double>(lo) && d < static_cast<double>(hi) + 1.0)) ThrowFieldRange(path, in, type);
+        return static_cast<long long>(d);
+    }
+    ThrowFieldType(path, type, in);
+}
+
+unsigned long long ReadWholeUnsigned(const Json& in, unsigned long long hi, const std::string& path, const char* type) {
+    if (in.is_number_unsigned()) {
+        const auto u = in.get<unsigned long long>();
+        if (u > hi) ThrowFieldRange(path, in, type);
+        return u;
+    }
+    if (in.is_number_integer()) ThrowFieldRange(path, in, type);  // negative
+    if (in.is_number_float()) {
+        const double d = in.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d)) ThrowFieldType(path, type, in);
+        if (!(d >= 0 && d < static_cast<double>(hi) + 1.0)) ThrowFieldRange(path, in, type);
+        return static_cast<unsigned long long>(d);
+    }
+    ThrowFieldType(path, type, in);
+}
+
+double ReadDouble(const Json& in, const std::string& path) {
+    if (!in.is_number()) ThrowFieldType(path, "a number", in);
+    const double d = in.get<double>();
+    if (!std::isfinite(d)) ThrowFieldRange(path, in, "a finite number");
+    return d;
+}
+
+float ReadFloat(const Json& in, const std::string& path) {
+    const double d = ReadDouble(in, path);
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) ThrowFieldRange(path, in, "a number");
+    return static_cast<float>(d);
+}
+
 void ReadFloats(float* out, int n, const Json& in, const std::string& path) {
     if (!in.is_array() || static_cast<int>(in.size()) != n) {
         throw JsonError("field '" + path + "' should be an array of " + std::to_string(n) + " numbers");
     }
     for (int i = 0; i < n; ++i) {
         if (!in[static_cast<size_t>(i)].is_number()) ThrowFieldType(path, "an array of numbers", in);
-        out[i] = in[static_cast<size_t>(i)].get<float>();
+        out[i] = ReadFloat(in[static_cast<size_t>(i)], path + "[" + std::to_string(i) + "]");
     }
 }
 
@@ -92,7 +148,7 @@ void FieldCodec<Color>::Read(Color& c, const Json& in, LoadContext*, const std::
     float v[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < in.size(); ++i) {
         if (!in[i].is_number()) ThrowFieldType(p, "a colour of numbers", in);
-        v[i] = in[i].get<float>();
+        v[i] = ReadFloat(in[i], p + "[" + std::to_string(i) + "]");
     }
     c = Color(v[0], v[1], v[2], v[3]);
 }

@@ -9,6 +9,7 @@
 //   eng::OverwriteFromJson(stage, text);           // throws eng::JsonError on malformed text
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -304,16 +305,26 @@ struct FieldCodec<bool> {
     }
 };
 
+// Numbers are checked against the field's type before they are converted: casting an
+// out-of-range value is undefined, and an integer would otherwise wrap without a word.
+[[noreturn]] void ThrowFieldRange(const std::string& path, const Json& got, const char* type);
+// The integer a JSON number holds, when it is whole and fits [lo, hi]; throws otherwise.
+long long ReadWholeNumber(const Json& in, long long lo, long long hi, const std::string& path, const char* type);
+unsigned long long ReadWholeUnsigned(const Json& in, unsigned long long hi, const std::string& path, const char* type);
+// A JSON number as a finite float (the float range), or a finite double.
+float ReadFloat(const Json& in, const std::string& path);
+double ReadDouble(const Json& in, const std::string& path);
+
 template <typename V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static Json Write(const V& v, SaveContext*) { return v; }
     static void Read(V& v, const Json& in, LoadContext*, const std::string& path) {
-        if (in.is_number_integer() || in.is_number_unsigned())
-            v = in.get<V>();
-        else if (in.is_number_float() && in.get<double>() == static_cast<double>(static_cast<V>(in.get<double>())))
-            v = static_cast<V>(in.get<double>());
+        static_assert(sizeof(V) <= sizeof(long long));
+        if constexpr (std::is_signed_v<V>)
+            v = static_cast<V>(
+                ReadWholeNumber(in, std::numeric_limits<V>::min(), std::numeric_limits<V>::max(), path, "an integer"));
         else
-            ThrowFieldType(path, "an integer", in);
+            v = static_cast<V>(ReadWholeUnsigned(in, std::numeric_limits<V>::max(), path, "an integer"));
     }
 };
 
@@ -321,10 +332,10 @@ template <typename V>
 struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static Json Write(const V& v, SaveContext*) { return v; }
     static void Read(V& v, const Json& in, LoadContext*, const std::string& path) {
-        if (in.is_number())
-            v = in.get<V>();
+        if constexpr (std::is_same_v<V, float>)
+            v = ReadFloat(in, path);
         else
-            ThrowFieldType(path, "a number", in);
+            v = static_cast<V>(ReadDouble(in, path));
     }
 };
 
@@ -333,9 +344,21 @@ struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
     static Json Write(const V& v, SaveContext*) { return static_cast<long long>(v); }
     static void Read(V& v, const Json& in, LoadContext*, const std::string& path) {
         long long value = 0;
-        if (in.is_number_integer())
-            v = static_cast<V>(in.get<long long>());
-        else if (in.is_string() && EnumNames<V>().ValueOf(in.get<std::string>(), value))
+        if (in.is_number()) {
+            using U = std::underlying_type_t<V>;
+            constexpr auto kMax = std::numeric_limits<U>::max();
+            if constexpr (std::is_signed_v<U>)
+                value = ReadWholeNumber(in, std::numeric_limits<U>::min(), kMax, path, "an enumeration");
+            else
+                value = static_cast<long long>(
+                    ReadWholeUnsigned(in, std::min<unsigned long long>(kMax, std::numeric_limits<long long>::max()),
+                                      path, "an enumeration"));
+            // A number that names no value would be an enumeration the code never handles.
+            if (!EnumNames<V>().values.empty() && !EnumNames<V>().NameOf(value))
+                throw JsonError("field '" + path + "': " + std::to_string(value) + " is no value (one of " +
+                                EnumNames<V>().Joined() + ")");
+            v = static_cast<V>(value);
+        } else if (in.is_string() && EnumNames<V>().ValueOf(in.get<std::string>(), value))
             v = static_cast<V>(value);
         else if (in.is_string())
             throw JsonError(path + ": unknown name '" + in.get<std::string>() + "' (one of " + EnumNames<V>().Joined() +

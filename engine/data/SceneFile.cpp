@@ -1,6 +1,8 @@
 #include "engine/data/SceneFile.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -33,22 +35,42 @@ std::vector<RequiredRef>& PendingRequired() {
 
 int g_loadDepth = 0;
 
+// Prefab files being placed, outermost first: a file already on the way places itself.
+std::vector<std::string>& PrefabChain() {
+    static std::vector<std::string> chain;
+    return chain;
+}
+
+struct PrefabChainEntry {
+    explicit PrefabChainEntry(const std::string& path) { PrefabChain().push_back(path); }
+    ~PrefabChainEntry() { PrefabChain().pop_back(); }
+    PrefabChainEntry(const PrefabChainEntry&) = delete;
+    PrefabChainEntry& operator=(const PrefabChainEntry&) = delete;
+};
+
+std::string HierarchyPath(const Transform* t) {
+    std::string p = t->name();
+    for (const Transform* a = t->parent(); a; a = a->parent()) p = a->name() + "/" + p;
+    return p;
+}
+
+int HierarchyDepth(const Transform* t) {
+    int d = 0;
+    for (; t; t = t->parent()) ++d;
+    return d;
+}
+
 struct Loader {
     std::vector<RequiredRef>& required = PendingRequired();
     std::string label;
     std::unordered_map<std::string, GameObject*> ids;
     LoadContext ctx;
     std::vector<GameObject*> created;  // roots made by this loader, for clean-up on failure
-    int depth = 0;
+    int depth = 0;                     // of the object being read, below the file's own top level
+    int baseDepth = 0;                 // of the parent the file loads under, in the whole hierarchy
 
     [[noreturn]] void Fail(const std::string& object, const std::string& what) const {
         throw LoadError(label + ": object '" + object + "': " + what);
-    }
-
-    static std::string Path(const GameObject* go) {
-        std::string p = go->name();
-        for (const Transform* t = go->transform().parent(); t; t = t->parent()) p = t->name() + "/" + p;
-        return p;
     }
 
     void ReadTransform(GameObject* go, const Json& o, const std::string& where) {
@@ -121,10 +143,14 @@ struct Loader {
             if (f.required && f.emptyRef) required.push_back({Ref<Component>(target), &f, label, where, type});
     }
 
-    GameObject* ReadObject(const Json& o, Transform* parent) {
+    // parentWhere is the parent's path for error lines, handed down so no object walks its
+    // ancestors (that made deep files quadratic).
+    GameObject* ReadObject(const Json& o, Transform* parent, const std::string& parentWhere) {
         if (!o.is_object()) throw LoadError(label + ": every object must be a JSON object");
         const std::string name = o.value("name", std::string("GameObject"));
-        const std::string where = parent ? Path(&parent->gameObject()) + "/" + name : name;
+        const std::string where = parentWhere.empty() ? name : parentWhere + "/" + name;
+        if (baseDepth + depth >= SceneFile::kMaxDepth)
+            Fail(where, "objects nest deeper than " + std::to_string(SceneFile::kMaxDepth) + " levels");
         GameObject* go = nullptr;
         bool fromPrefab = false;
         if (auto it = o.find("prefab"); it != o.end()) {
@@ -133,8 +159,25 @@ struct Loader {
             std::vector<GameObject*> roots;
             const std::string path = SceneFile::PrefabPath(it->get<std::string>());
             if (path.empty()) Fail(where, "no prefab named '" + it->get<std::string>() + "'");
-            if (!SceneFile::LoadFile(path, err, parent, &roots) || roots.size() != 1)
+            auto& chain = PrefabChain();
+            if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
+                std::string cycle;
+                for (auto at = std::find(chain.begin(), chain.end(), path); at != chain.end(); ++at)
+                    cycle += *at + " -> ";
+                Fail(where, "prefab '" + it->get<std::string>() + "' places itself: " + cycle + path);
+            }
+            if (static_cast<int>(chain.size()) >= SceneFile::kMaxPrefabNesting)
+                Fail(where, "prefabs nest deeper than " + std::to_string(SceneFile::kMaxPrefabNesting) + " levels");
+            bool loaded = false;
+            {
+                PrefabChainEntry entry(path);
+                loaded = SceneFile::LoadFile(path, err, parent, &roots);
+            }
+            if (!loaded || roots.size() != 1) {
+                // Whatever the prefab built goes too, before the error leaves.
+                for (GameObject* r : roots) Engine::Get().DestroyImmediate(r);
                 Fail(where, err.empty() ? "a prefab file must hold exactly one root object" : err);
+            }
             go = roots[0];
             if (o.contains("name")) go->SetName(name);
             fromPrefab = true;
@@ -160,7 +203,11 @@ struct Loader {
                              "unknown layer '" + it->get<std::string>() + "' (one of " + LayerNames::Joined() + ")");
                     go->SetLayer(layer);
                 } else {
-                    go->SetLayer(it->get<int>());
+                    try {
+                        go->SetLayer(static_cast<int>(ReadWholeNumber(*it, 0, 31, "layer", "a layer number")));
+                    } catch (const JsonError& e) {
+                        Fail(where, e.what());
+                    }
                 }
             }
             if (auto it = o.find("active"); it != o.end()) go->SetActive(it->get<bool>());
@@ -183,7 +230,7 @@ struct Loader {
         if (auto it = o.find("children"); it != o.end()) {
             if (!it->is_array()) Fail(where, "\"children\" must be an array");
             ++depth;
-            for (const auto& c : *it) ReadObject(c, &go->transform());
+            for (const auto& c : *it) ReadObject(c, &go->transform(), where);
             --depth;
         }
         return go;
@@ -243,7 +290,12 @@ bool SceneFile::LoadJson(const Json& doc, const std::string& label, std::string&
     try {
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
             throw LoadError(label + ": a scene file is an object with an \"objects\" array");
-        for (const auto& o : doc["objects"]) loader.ReadObject(o, parent);
+        loader.baseDepth = HierarchyDepth(parent);
+        // A file loaded on its own starts a chain; one a prefab placement loads is on it already.
+        std::optional<PrefabChainEntry> self;
+        if (PrefabChain().empty() || PrefabChain().back() != label) self.emplace(label);
+        const std::string parentWhere = parent ? HierarchyPath(parent) : "";
+        for (const auto& o : doc["objects"]) loader.ReadObject(o, parent, parentWhere);
         for (auto& fix : loader.ctx.fixups) {
             const std::string err = fix();
             if (!err.empty()) throw LoadError(label + ": " + err);

@@ -26,6 +26,10 @@ class Transform;
 
 class SceneFile {
 public:
+    // Files that nest deeper fail to load with an error: far past any real scene, well short of
+    // what the recursive loaders and hierarchy walks can take.
+    static constexpr int kMaxDepth = 256;         // levels of objects in the hierarchy
+    static constexpr int kMaxPrefabNesting = 32;  // prefabs placed inside prefabs
     // Path of a scene by name: assets/scenes/<name>.json ("_Game/Scenes/Chapter 1" keeps its folders).
     static std::string ScenePath(const std::string& sceneName);
     static std::string PrefabPath(const std::string& prefabName);

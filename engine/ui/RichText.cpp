@@ -76,13 +76,16 @@ std::vector<RichRun> ParseRichText(const std::string& s) {
     };
 
     size_t i = 0;
+    // The next '>' and '<' are looked up once and reused until passed, so a long run of '<'
+    // with no '>' stays linear.
+    size_t close = 0, nextOpen = 0;
     while (i < s.size()) {
         if (s[i] != '<') {
             pending += s[i++];
             continue;
         }
-        const size_t close = s.find('>', i + 1);
-        const size_t nextOpen = s.find('<', i + 1);
+        if (close != std::string::npos && close <= i) close = s.find('>', i + 1);
+        if (nextOpen != std::string::npos && nextOpen <= i) nextOpen = s.find('<', i + 1);
         if (close == std::string::npos || (nextOpen != std::string::npos && nextOpen < close)) {
             pending += s[i++];
             continue;

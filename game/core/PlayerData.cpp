@@ -1,5 +1,8 @@
 #include "game/core/PlayerData.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/core/Constant.h"
@@ -50,24 +53,27 @@ void PlayerData::CheckAppendData() {
 }
 
 void PlayerData::InCreasePlayTimes() {
-    ++playTimes;
+    if (playTimes < std::numeric_limits<int>::max()) ++playTimes;
     Save();
 }
 
 int PlayerData::GetAmount_Toy() const {
-    int total = 0;
+    // Counts come from the save, which may have been edited: summed wide and clamped, so a
+    // huge count reads as many toys instead of wrapping to a negative total.
+    long long total = 0;
     for (const ItemData& item : itemCollected) total += item.count;
-    return total;
+    return static_cast<int>(
+        std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void PlayerData::SubToy(int amount) {
     if (GetAmount_Toy() < amount) return;
     // Spend from the oldest entries: whole entries go, the last one touched keeps the change.
-    int sum = 0;
+    long long sum = 0;
     while (sum < amount && !itemCollected.empty()) {
         sum += itemCollected.front().count;
         if (sum > amount) {
-            itemCollected.front().count = sum - amount;
+            itemCollected.front().count = static_cast<int>(sum - amount);
             break;
         }
         itemCollected.erase(itemCollected.begin());

@@ -1,5 +1,6 @@
 #pragma once
 // The player record: progress, unlocked and cleared chapters, collected items (toys).
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -24,7 +25,8 @@ public:
     void ResetData() override;
 
     // Saved at once: a play is counted as the chapter starts, and a run ended before the
-    // chapter's first save must still count it for the rating prompt.
+    // chapter's first save must still count it for the rating prompt. Stops at the largest int,
+    // which an edited save may already hold.
     void InCreasePlayTimes();
     void MarkRatedGame() { isRatedGame = true; }
     int GetAmount_Toy() const;

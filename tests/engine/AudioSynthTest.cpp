@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -200,31 +201,95 @@ TEST(Synth, ReleaseLongerThanTheNoteStillLetsItSound) {
     EXPECT_LT(Peak(s, 0.099, 0.1), 0.05f);
 }
 
+// A number the renderer cannot take (not finite, or far past any sound) makes the clip
+// silent with one error naming it; odd numbers inside the bounds still render valid samples.
 TEST(Synth, BadNumbersNeverGiveInvalidSamples) {
     struct Case {
         const char* label;
-        void (*spoil)(SynthLayer&);
-        bool logged;
+        void (*spoil)(SoundDesc&);
+        const char* field;  // named in the one error line; nullptr when the clip renders
     };
     const Case cases[] = {
-        {"nanGain", [](SynthLayer& l) { l.gain = std::nanf(""); }, true},
+        {"nanGain", [](SoundDesc& d) { d.layers[0].gain = std::nanf(""); }, "layers[0].gain"},
         {"nanCutoff",
-         [](SynthLayer& l) {
-             l.filter = {FilterType::LowPass, std::nanf(""), 0, 0.707f};
+         [](SoundDesc& d) {
+             d.layers[0].filter = {FilterType::LowPass, std::nanf(""), 0, 0.707f};
          },
-         false},
-        {"negativeFrequency", [](SynthLayer& l) { l.frequency = -300; }, false},
-        {"hugeSlide", [](SynthLayer& l) { l.slide = 1e9f; }, false},
-        {"nanSlide", [](SynthLayer& l) { l.slide = std::nanf(""); }, false},
+         "layers[0].filter.cutoff"},
+        {"negativeFrequency", [](SoundDesc& d) { d.layers[0].frequency = -300; }, nullptr},
+        {"hugeSlide", [](SoundDesc& d) { d.layers[0].slide = 1e9f; }, "layers[0].slide"},
+        {"nanSlide", [](SoundDesc& d) { d.layers[0].slide = std::nanf(""); }, "layers[0].slide"},
+        // Each of these crashed or exhausted the game before it was bounded.
+        {"vibratoRate",
+         [](SoundDesc& d) {
+             d.layers[0].vibrato = {1e38f, 1};
+         },
+         "layers[0].vibrato.rate"},
+        {"tremoloRate",
+         [](SoundDesc& d) {
+             d.layers[0].tremolo = {std::numeric_limits<float>::infinity(), 1};
+         },
+         "layers[0].tremolo.rate"},
+        {"hugeRelease", [](SoundDesc& d) { d.layers[0].envelope.release = 3e38f; }, "layers[0].envelope.release"},
+        {"hugeStart", [](SoundDesc& d) { d.layers[0].start = 1e30f; }, "layers[0].start"},
+        {"repeatTwoBillion",
+         [](SoundDesc& d) {
+             eng::SynthSequence q;
+             q.repeat = 2000000000;
+             q.notes = {{60, 0.001f, 1}};
+             d.sequences.push_back(q);
+         },
+         "sequences[0].repeat"},
+        {"instrumentVibrato",
+         [](SoundDesc& d) {
+             eng::SynthSequence q;
+             q.instrument.vibrato = {1e9f, 1};
+             q.notes = {{60, 1, 1}};
+             d.sequences.push_back(q);
+         },
+         "sequences[0].instrument.vibrato.rate"},
+        {"tooManyNotes",
+         [](SoundDesc& d) {
+             eng::SynthSequence q;
+             q.repeat = 10000;
+             q.notes.assign(200, {60, 0.0001f, 1});
+             d.sequences.push_back(q);
+         },
+         "notes"},
+        {"echoDelay", [](SoundDesc& d) { d.echo.delay = 1e20f; }, "echo.delay"},
+        // Rejected, and the echo line of 43 billion seconds was still allocated.
+        {"echoDelayInFloatRange", [](SoundDesc& d) { d.echo.delay = 4.294967296e10f; }, "echo.delay"},
     };
     for (const Case& c : cases) {
         eng::LogCapture log;
-        SynthLayer l = Layer(Wave::Square, 300, 0.2f);
-        c.spoil(l);
-        const auto s = Synth::RenderSamples(WithLayer(l));
-        ASSERT_EQ(s.size(), static_cast<size_t>(At(0.2))) << c.label;
-        for (float x : s) ASSERT_TRUE(std::isfinite(x) && std::fabs(x) <= 1.f) << c.label;
-        EXPECT_EQ(log.ContainsPart("invalid samples"), c.logged) << c.label;
+        SoundDesc d = WithLayer(Layer(Wave::Square, 300, 0.2f));
+        d.name = "spoilt";
+        c.spoil(d);
+        const auto s = Synth::RenderSamples(d);
+        std::vector<std::string> errors;
+        for (const auto& line : log.Lines())
+            if (line.level == eng::LogLevel::Error) errors.push_back(line.text);
+        if (!c.field) {
+            ASSERT_EQ(s.size(), static_cast<size_t>(At(0.2))) << c.label;
+            for (float x : s) ASSERT_TRUE(std::isfinite(x) && std::fabs(x) <= 1.f) << c.label;
+            EXPECT_TRUE(errors.empty()) << c.label << ": " << errors[0];
+            continue;
+        }
+        EXPECT_TRUE(s.empty()) << c.label << " should be silent";
+        ASSERT_EQ(errors.size(), 1u) << c.label;
+        EXPECT_NE(errors[0].find("Sound 'spoilt'"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.field), std::string::npos) << errors[0];
+    }
+}
+
+// The same numbers in a file stop at the reader, which names the field.
+TEST(Synth, FileNumbersPastAFloatAreErrorsNamingTheField) {
+    for (const char* text :
+         {R"({"layers":[{"vibrato":{"rate":1e39,"depth":1}}]})", R"({"layers":[{"envelope":{"release":-1e39}}]})",
+          R"({"sequences":[{"repeat":2147483648}]})"}) {
+        eng::LogCapture log;
+        EXPECT_EQ(Synth::RenderJson(text), nullptr) << text;
+        EXPECT_TRUE(log.ContainsPart("layers[0].") || log.ContainsPart("sequences[0].repeat")) << text;
     }
 }
 

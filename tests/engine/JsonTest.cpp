@@ -97,4 +97,77 @@ INSTANTIATE_TEST_SUITE_P(Json, JsonMalformed,
                                            BadCase{R"({"spot":[1,2]})", "spot"},
                                            BadCase{R"({"items":[{"count":true}]})", "items[0].count"}));
 
+// Numbers outside the field's type are errors naming the field, never a cast (undefined for
+// floats, a silent wrap for integers).
+enum class Latch { Shut, Open };
+ENG_ENUM_NAMES(Latch, {"Shut", Latch::Shut}, {"Open", Latch::Open})
+
+struct Widths {
+    int i = 0;
+    unsigned u = 0;
+    uint8_t small = 0;
+    long long wide = 0;
+    float f = 0;
+    double d = 0;
+    Mood mood = Mood::Calm;
+    Latch latch = Latch::Shut;
+    eng::Vec3 spot{};
+    static void Describe(eng::TypeBuilder<Widths>& t) {
+        t.Field("i", &Widths::i)
+            .Field("u", &Widths::u)
+            .Field("small", &Widths::small)
+            .Field("wide", &Widths::wide)
+            .Field("f", &Widths::f)
+            .Field("d", &Widths::d)
+            .Field("mood", &Widths::mood)
+            .Field("latch", &Widths::latch)
+            .Field("spot", &Widths::spot);
+    }
+};
+
+struct RangeCase {
+    const char* text;
+    const char* field;    // named in the error, or nullptr when the text loads
+    const char* written;  // what the record then writes, when it loads
+};
+
+class JsonRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(JsonRange, OutOfRangeNumbersAreErrorsAndEdgesLoadExactly) {
+    const RangeCase& c = GetParam();
+    Widths w;
+    if (!c.field) {
+        eng::OverwriteFromJson(w, c.text);
+        EXPECT_NE(eng::ToJsonText(w).find(c.written), std::string::npos) << eng::ToJsonText(w);
+        return;
+    }
+    try {
+        eng::OverwriteFromJson(w, c.text);
+        FAIL() << "no error for " << c.text << "; read " << eng::ToJsonText(w);
+    } catch (const eng::JsonError& e) {
+        EXPECT_NE(std::string(e.what()).find(std::string("'") + c.field + "'"), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Json, JsonRange,
+    ::testing::Values(RangeCase{R"({"i":2147483648})", "i", nullptr}, RangeCase{R"({"i":-2147483649})", "i", nullptr},
+                      RangeCase{R"({"i":1e300})", "i", nullptr}, RangeCase{R"({"i":2147483648.0})", "i", nullptr},
+                      RangeCase{R"({"i":2.5})", "i", nullptr}, RangeCase{R"({"u":-1})", "u", nullptr},
+                      RangeCase{R"({"u":4294967296})", "u", nullptr}, RangeCase{R"({"small":256})", "small", nullptr},
+                      RangeCase{R"({"wide":9223372036854775808})", "wide", nullptr},
+                      RangeCase{R"({"wide":9.3e18})", "wide", nullptr}, RangeCase{R"({"f":1e39})", "f", nullptr},
+                      RangeCase{R"({"f":-1e39})", "f", nullptr}, RangeCase{R"({"latch":2})", "latch", nullptr},
+                      RangeCase{R"({"mood":4294967296})", "mood", nullptr},
+                      RangeCase{R"({"spot":[0,1e39,0]})", "spot[1]", nullptr},
+                      RangeCase{R"({"i":2147483647})", nullptr, R"("i":2147483647)"},
+                      RangeCase{R"({"i":-2147483648})", nullptr, R"("i":-2147483648)"},
+                      RangeCase{R"({"i":-3.0})", nullptr, R"("i":-3)"},
+                      RangeCase{R"({"u":4294967295})", nullptr, R"("u":4294967295)"},
+                      RangeCase{R"({"small":255})", nullptr, R"("small":255)"},
+                      RangeCase{R"({"wide":-9223372036854775808})", nullptr, R"("wide":-9223372036854775808)"},
+                      RangeCase{R"({"f":3e38})", nullptr, R"("f":3)"},
+                      RangeCase{R"({"mood":2})", nullptr, R"("mood":2)"},
+                      RangeCase{R"({"latch":1})", nullptr, R"("latch":1)"}));
+
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "TestWorld.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TypeRegistry.h"
+#include "tools/SceneLint.h"
 
 namespace {
 
@@ -70,6 +72,19 @@ TEST(SceneFile, BuildsObjectsFieldsAndReferencesBeforeAwake) {
     EXPECT_NEAR(p.y, 2, 1e-5);
 }
 
+// An object holding `levels` objects nested one in the other.
+const char* DeepText(int levels) {
+    static std::map<int, std::string> texts;
+    std::string& t = texts[levels];
+    if (t.empty()) {
+        for (int i = 0; i < levels; ++i) t += R"({"name":"n","children":[)";
+        t += "{}";
+        for (int i = 0; i < levels; ++i) t += "]}";
+        t = R"({"objects":[)" + t + "]}";
+    }
+    return t.c_str();
+}
+
 struct ErrorCase {
     const char* name;
     const char* text;
@@ -107,7 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
             "object 'S': component 'Switchboard': field lamp"},
         ErrorCase{"DuplicateId", R"({"objects":[{"name":"A","id":"x"},{"name":"B","id":"x"}]})", "duplicate id 'x'"},
         ErrorCase{"UnknownObjectMember", R"({"objects":[{"name":"A","colour":1}]})", "unknown member 'colour'"},
-        ErrorCase{"NoObjectsArray", R"({"things":[]})", "\"objects\""}),
+        ErrorCase{"NoObjectsArray", R"({"things":[]})", "\"objects\""},
+        ErrorCase{"LayerPastTheTable", R"({"objects":[{"name":"A","layer":32}]})", "object 'A': field 'layer'"},
+        ErrorCase{"LayerHugeFloat", R"({"objects":[{"name":"A","layer":1e300}]})", "object 'A': field 'layer'"},
+        ErrorCase{"LayerWraps", R"({"objects":[{"name":"A","layer":4294967296}]})", "object 'A': field 'layer'"},
+        ErrorCase{"PositionPastFloat", R"({"objects":[{"name":"A","position":[0,1e39,0]}]})",
+                  "object 'A': field 'position[1]'"},
+        ErrorCase{"FieldPastFloat", R"({"objects":[{"name":"A","components":[{"type":"Lamp","intensity":-1e39}]}]})",
+                  "object 'A': component 'Lamp': field 'intensity'"},
+        ErrorCase{"NestedPastTheCap", DeepText(eng::SceneFile::kMaxDepth + 1), "nest deeper than 256 levels"}),
     [](const ::testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
 
 TEST(SceneFile, InstantiateCopiesTreeAndRemapsInnerReferences) {
@@ -164,6 +187,61 @@ TEST(SceneFile, PrefabInstancesTakeOverridesAndSceneResolverLoadsFiles) {
         EXPECT_FALSE(w.engine.LoadSceneNow("No Such Scene"));
         EXPECT_TRUE(log.ContainsPart("No Such Scene"));
         EXPECT_EQ(w.engine.activeScene().name(), "_Game/Scenes/Chapter 9");
+    }
+    eng::Resources::SetAssetRoot(savedRoot);
+    fs::remove_all(root);
+}
+
+// Nesting up to the cap loads; the objects are all there and the deepest sits at the bottom.
+TEST(SceneFile, NestingUpToTheCapLoads) {
+    test::TestWorld w;
+    std::string error;
+    ASSERT_TRUE(Load(DeepText(eng::SceneFile::kMaxDepth - 1), error)) << error;
+    EXPECT_EQ(w.engine.objects().size(), static_cast<size_t>(eng::SceneFile::kMaxDepth));
+}
+
+// A prefab that places itself, directly or through another, is an error naming the chain, in
+// the game and in the linter; a chain of different prefabs past the cap is one too.
+TEST(SceneFile, PrefabCyclesAndDeepPrefabChainsFailWithTheChain) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("tansy-cycle-" + std::to_string(::getpid()));
+    fs::create_directories(root / "prefabs");
+    auto place = [&](const std::string& name, const std::string& inner) {
+        std::ofstream(root / "prefabs" / (name + ".json"))
+            << R"({"objects":[{"name":")" + name + R"(","children":[{"prefab":")" + inner + R"("}]}]})";
+    };
+    place("Self", "Self");
+    place("Ping", "Pong");
+    place("Pong", "Ping");
+    const int chain = eng::SceneFile::kMaxPrefabNesting + 1;
+    for (int i = 0; i < chain; ++i) place("Link" + std::to_string(i), "Link" + std::to_string(i + 1));
+    std::ofstream(root / "prefabs" / ("Link" + std::to_string(chain) + ".json")) << R"({"objects":[{"name":"End"}]})";
+    const std::string savedRoot = eng::Resources::AssetRoot();
+    eng::Resources::SetAssetRoot(root.string());
+    struct Case {
+        const char* prefab;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"Self", {"prefab 'Self' places itself", "Self.json -> ", "Self.json"}},
+        {"Ping", {"prefab 'Ping' places itself", "Ping.json -> ", "Pong.json -> "}},
+        {"Link0", {"prefabs nest deeper than 32 levels"}},
+    };
+    for (const Case& c : cases) {
+        {
+            test::TestWorld w;
+            eng::LogCapture log;
+            EXPECT_EQ(eng::SceneFile::InstantiatePrefab(c.prefab), nullptr) << c.prefab;
+            std::vector<std::string> errors;
+            for (const auto& line : log.Lines())
+                if (line.level == eng::LogLevel::Error) errors.push_back(line.text);
+            ASSERT_EQ(errors.size(), 1u) << c.prefab;
+            for (const auto& part : c.parts) EXPECT_NE(errors[0].find(part), std::string::npos) << errors[0];
+            EXPECT_TRUE(w.engine.activeScene().GetRootGameObjects().empty()) << c.prefab;
+        }
+        const auto problems = tools::LintPrefabs({c.prefab});
+        ASSERT_FALSE(problems.empty()) << c.prefab;
+        EXPECT_NE(problems[0].message.find(c.parts[0]), std::string::npos) << problems[0].message;
     }
     eng::Resources::SetAssetRoot(savedRoot);
     fs::remove_all(root);

@@ -1,9 +1,11 @@
 // Loading and saving the two records: first run, malformed and older texts, the setting switches.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "SavedDataFixture.h"
 #include "engine/core/Log.h"
@@ -58,7 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
     SavedData, MalformedRecord,
     ::testing::Values(BadText{"NotJson", "{\"currentChapter\":2,"}, BadText{"NotAnObject", "[1,2]"},
                       BadText{"WrongType", R"({"currentChapter":"two"})"},
-                      BadText{"WrongTypeAfterGoodMembers", R"({"currentChapter":3,"stageData":[{"stage":"x"}]})"}),
+                      BadText{"WrongTypeAfterGoodMembers", R"({"currentChapter":3,"stageData":[{"stage":"x"}]})"},
+                      // Past the int range: once wrapped silently to -2147483648.
+                      BadText{"QuestPastIntRange", R"({"currentQuest":2147483648})"},
+                      BadText{"ChapterHugeFloat", R"({"currentChapter":1e300})"},
+                      BadText{"CountBelowIntRange", R"({"itemCollected":[{"id":1,"count":-2147483649}]})"}),
     [](const ::testing::TestParamInfo<BadText>& i) { return std::string(i.param.name); });
 
 TEST_F(SavedData, ShortChapterListIsExtendedOnLoadAndStoredWithTheNextSave) {
@@ -169,6 +175,33 @@ TEST_F(SavedData, SavedSwitchesAreLoadedOnTheNextStart) {
     EXPECT_TRUE(settings().Get_SettingData(SettingType::SFXSound));
     EXPECT_FALSE(settings().Get_SettingData(SettingType::Vibrate));
     EXPECT_TRUE(settings().Get_SettingData(SettingType::Captions)) << "a record older than the caption switch";
+}
+
+// An edited save can hold counts whose sum passes the int range: the total stops at the
+// largest int instead of wrapping to a negative number of toys.
+TEST(SavedDataCounts, ToyTotalAndPlayCountSaturateInsteadOfWrapping) {
+    struct Case {
+        std::vector<long long> counts;
+        int total;
+    };
+    const Case cases[] = {{{2147483647, 2147483647}, 2147483647},
+                          {{2147483647, 1}, 2147483647},
+                          {{2147483646, 1}, 2147483647},
+                          {{5, -2}, 3}};
+    for (const Case& c : cases) {
+        gametest::SavedDataFixture::Scope scope;
+        std::string items;
+        for (size_t i = 0; i < c.counts.size(); ++i)
+            items += fmt::format("{}{{\"id\":{},\"count\":{}}}", i ? "," : "", i, c.counts[i]);
+        eng::Prefs::SetString("PlayerData", R"({"itemCollected":[)" + items + "]}");
+        scope.StartManager();
+        EXPECT_EQ(scope.player().GetAmount_Toy(), c.total) << items;
+    }
+    gametest::SavedDataFixture::Scope scope;
+    eng::Prefs::SetString("PlayerData", R"({"playTimes":2147483647})");
+    scope.StartManager();
+    scope.player().InCreasePlayTimes();
+    EXPECT_EQ(scope.player().playTimes, 2147483647) << "the play count stops instead of overflowing";
 }
 
 TEST_F(SavedData, ResetAndDeveloperSeeding) {

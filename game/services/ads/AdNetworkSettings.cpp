@@ -1,6 +1,7 @@
 #include "game/services/ads/AdNetworkSettings.h"
 
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
@@ -78,8 +79,12 @@ std::string AdNetworkSettings::Apply(const std::string& jsonText) {
                             number("closeDelay", closeDelay, 0, 600), number("rewardedLength", rewardedLength, 0, 600)})
         if (!err.empty()) return err;
     if (j.contains("seed")) {
-        if (!j["seed"].is_number_unsigned() && !j["seed"].is_number_integer()) return "'seed' should be a whole number";
-        seed = j["seed"].get<uint64_t>();
+        // Read through the range check: a negative seed would otherwise wrap to a huge one.
+        try {
+            seed = eng::ReadWholeUnsigned(j["seed"], std::numeric_limits<uint64_t>::max(), "seed", "a whole number");
+        } catch (const eng::JsonError&) {
+            return "'seed' should be a whole number, 0 or more";
+        }
     }
     if (auto err = kinds("failLoad", &failBannerLoad, failInterstitialLoad, failRewardedLoad); !err.empty()) return err;
     if (auto err = kinds("failDisplay", nullptr, failInterstitialDisplay, failRewardedDisplay); !err.empty())
