@@ -3,7 +3,6 @@
 #include "engine/core/Tween.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
-#include "game/interaction/HandShot.h"
 #include "game/interaction/Tags.h"
 #include "game/minigames/ColorGame.h"
 
@@ -15,9 +14,6 @@ void ColorPad::SetParent(ColorGame* colorGame) { parent = colorGame; }
 
 void ColorPad::OnTriggerEnter(eng::Collider& other) {
     if (isPressed || !Tags::IsHand(other)) return;
-    // Only a hand on its way out presses: one coming home from a pad sweeps past its neighbours.
-    const HandShot* launcher = other.gameObject().GetComponentInParent<HandShot>();
-    if (launcher && !launcher->IsShot()) return;
     if (parent) parent->OnPressColorPad(padID);
     isPressed = true;
     // Pushed in, then out a little further: the pad visibly answers every hit, judged or not.
