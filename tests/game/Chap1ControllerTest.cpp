@@ -7,8 +7,12 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/data/SceneFile.h"
 #include "engine/platform/Haptics.h"
+#include "engine/store/Prefs.h"
 #include "game/core/Chap1Controller.h"
+#include "game/core/Constant.h"
 #include "game/core/DataAsset.h"
 #include "game/interaction/LankyHand.h"
 #include "game/services/ads/AdsManager.h"
@@ -280,6 +284,33 @@ TEST(Chap1Controller, TheEndingStartsTheGrabOnEnteringAndOnResuming) {
         run.cw.w.Step();
         EXPECT_EQ(run.animator->IsInState("Grab"), c.grabbing) << c.resumeAt << " " << c.advance;
     }
+}
+
+// The shipped scene resumed at the ending: its long arm, bound to the script, carries Tansy off
+// at the grab and is gone when the grab ends.
+TEST(Chap1Controller, ResumingTheSceneAtTheEndingTheLongArmCarriesTansyOff) {
+    gametest::SavedDataScope scope;
+    std::string record = gametest::kFreshPlayerRecord;
+    record.replace(record.find("\"currentQuest\":0"), 16, "\"currentQuest\":13");
+    eng::Prefs::SetString(Constant::DataKey_PlayerData, record);
+    scope.w.engine.buildList = {"_Game/Scenes/Chapter 1"};
+    eng::SceneFile::InstallSceneResolver();
+    ASSERT_TRUE(scope.w.engine.LoadSceneNow("_Game/Scenes/Chapter 1"));
+    scope.w.Step(2);
+    eng::GameObject* room = eng::Engine::Get().Find("Quest13");
+    ASSERT_NE(room, nullptr);
+    eng::Transform* tansy = room->transform().Find("Tansy");
+    eng::Transform* arm = room->transform().Find("LongArm");
+    ASSERT_TRUE(tansy && arm);
+    auto* lanky = arm->gameObject().GetComponent<LankyHand>();
+    ASSERT_NE(lanky, nullptr);
+    EXPECT_EQ(lanky->tansy.Get(), tansy);
+    EXPECT_EQ(tansy->parent(), &room->transform()) << "not taken yet";
+
+    scope.w.Run(2.0);
+    EXPECT_EQ(tansy->parent(), lanky->hand.Get()) << "in the arm's hand after the grab";
+    scope.w.Run(1.5);
+    EXPECT_FALSE(arm->gameObject().activeInHierarchy()) << "the arm has withdrawn with her";
 }
 
 }  // namespace
