@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/Boot.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
@@ -26,6 +27,8 @@ const char* const kUsage =
     "       tansy walk --campaign [--data-dir DIR]";
 
 // The whole game from the boot scene; ads are watched, as the revives and the toys need them.
+constexpr uint64_t kWalkSeed = 17;
+
 int RunCampaign(Options o) {
     if (o.ads.empty()) o.ads = "watch";
     Boot boot(o);
@@ -46,6 +49,9 @@ int RunCampaign(Options o) {
 }  // namespace
 
 int RunWalk(const std::vector<std::string>& args) {
+    // On the fixed clock a walk replays the same run, games of chance included, so a run can be
+    // repeated to press a panel's buttons at the times the first run found.
+    eng::Random::Seed(kWalkSeed);
     Options o;
     o.headless = true;
     std::string path;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/data/TypeRegistry.h"
+#include "game/core/InfoPanel.h"
+#include "game/core/IngamePanelManager.h"
 #include "game/interaction/CollectableObject.h"
 #include "game/minigames/Door.h"
 
@@ -27,7 +29,15 @@ void CollectQuest::OnDoStep(int indexInQuest) {
     const auto at = std::lower_bound(_completeObjects.begin(), _completeObjects.end(), indexInQuest);
     if (at != _completeObjects.end() && *at == indexInQuest) return;
     _completeObjects.insert(at, indexInQuest);
-    if (_completeObjects.size() == collectableObjects.size()) OnComplete();
+    if (_completeObjects.size() == collectableObjects.size()) {
+        OnComplete();
+        return;
+    }
+    // A quest of several things says how far it has got; the next quest's hint replaces it.
+    IngamePanelManager* panels = IngamePanelManager::Instance();
+    if (panels && panels->infoPanel && collectableObjects.size() > 1)
+        panels->infoPanel->ShowProgress(static_cast<int>(_completeObjects.size()),
+                                        static_cast<int>(collectableObjects.size()));
 }
 
 void CollectQuest::OnComplete() {

@@ -14,7 +14,6 @@ void LankyHand::Describe(eng::TypeBuilder<LankyHand>& t) {
         .Field("hand", &LankyHand::hand)
         .Required()
         .Field("tansy", &LankyHand::tansy)
-        .Required()
         .Method("OnCatchingTansy", &LankyHand::OnCatchingTansy)
         .Method("HideHand", &LankyHand::HideHand);
 }

@@ -15,7 +15,7 @@ class LankyHand : public eng::Behaviour {
 public:
     eng::Ref<eng::Animator> Animator;  // plays the grab
     eng::Ref<eng::Transform> hand;     // the grabbing hand
-    eng::Ref<eng::Transform> tansy;    // the character carried off
+    eng::Ref<eng::Transform> tansy;    // the character carried off; set by the scene placing the arm
     static const int Play;             // the grab trigger's parameter id
 
     static void Describe(eng::TypeBuilder<LankyHand>& t);

@@ -43,6 +43,12 @@ void Machine3D::FinishProduct() {
             PlaySfx(AudioKey::ConveyourSound);
             eng::Tween::Move(&copy->transform(), endPlace->position(), 1.f);
             copy->SetTag(kProductTag);
+            // A product that is itself a step of a quest (a toy off the line) reports to the
+            // template's quest; the template stays hidden so only its copies can be taken.
+            auto* step = hand->GetComponent<QuestBoundObject>();
+            auto* made = copy->GetComponent<QuestBoundObject>();
+            if (step && made && step->GetQuest()) made->SetUp_DefaultState(step->GetQuest(), step->indexInQuest, false);
+            copy->SetActive(true);
         }
     }
     hasMaterial = false;

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <random>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
@@ -105,13 +105,12 @@ void ColorGame::Init() {
 eng::Routine ColorGame::ShowColor(int quantity) {
     co_await eng::Seconds{kFirstWait};
     HideCaption();
-    std::mt19937 random{std::random_device{}()};
     const int count = static_cast<int>(colors.size());
     int previous = -1;
     for (int i = 0; i < quantity && count > 0; ++i) {
         int index = 0;
         do {
-            index = std::uniform_int_distribution<int>{0, count - 1}(random);
+            index = eng::Random::Range(0, count);
         } while (index == previous && count > 1);
         previous = index;
         SetPanelColor(colors[static_cast<size_t>(index)]);

@@ -24,6 +24,7 @@ struct DataDir : test::TempDataDir {
 };
 
 const char* const kWalk = "walk '_Game/Scenes/Chapter 1' ";
+constexpr int kQuests = 14;  // the chapter's quests, 0 to 13
 
 nlohmann::json SavedPlayer(const DataDir& d) {
     const test::TansyRun r = RunTansy("prefs get PlayerData " + d.arg());
@@ -42,7 +43,8 @@ void ExpectChapterOneCleared(const nlohmann::json& p) {
 
 TEST(Walkthrough, ChapterOneFromAFreshSaveReachesTheWinPanelAndReplaysFromTheStart) {
     DataDir d;
-    const std::vector<int> all{0, 1, 2, 3, 4};
+    std::vector<int> all;
+    for (int q = 0; q < kQuests; ++q) all.push_back(q);
 
     const test::TansyRun first = RunTansy(kWalk + d.arg());
     ASSERT_EQ(first.code, 0) << first.out;
@@ -70,9 +72,9 @@ TEST_P(WalkthroughFromASave, ChapterOneResumedAtTheQuestIsWon) {
     const test::TansyRun r = RunTansy(kWalk + d.arg());
     ASSERT_EQ(r.code, 0) << r.out;
     std::vector<int> left;
-    for (int q = quest; q < 5; ++q) left.push_back(q);
+    for (int q = quest; q < kQuests; ++q) left.push_back(q);
     EXPECT_EQ(CompletedQuests(r.out), left) << r.out;
     ExpectChapterOneCleared(SavedPlayer(d));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryQuest, WalkthroughFromASave, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(EveryQuest, WalkthroughFromASave, ::testing::Range(1, kQuests));

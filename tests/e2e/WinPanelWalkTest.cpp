@@ -1,6 +1,6 @@
 // The win panel's two buttons pressed through the command line after the walkthrough bot has
 // won chapter 1: home after the chapter-clear interstitial, and the next chapter's unlock panel,
-// whose counts read as the panel writes them and whose rewarded ad adds one saved toy.
+// whose counts read as the panel writes them.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -48,33 +48,37 @@ TEST(WinPanelWalk, BothButtonsLeaveTheChapterThroughPress) {
     }
 }
 
-// Toys in a saved player record.
+// Toys in a saved player record: every item kind counts.
 int SavedToys(const std::string& record) {
     int total = 0;
-    const std::regex count(R"("id":0,"count":([0-9]+))");
+    const std::regex count(R"("id":[0-9]+,"count":([0-9]+))");
     for (auto it = std::sregex_iterator(record.begin(), record.end(), count); it != std::sregex_iterator(); ++it)
         total += std::stoi((*it)[1]);
     return total;
 }
 
-TEST(WinPanelWalk, NextOpensChapterTwosUnlockPanelAndARewardedAdAddsOneToy) {
+constexpr int kChapterTwoPrice = 5;
+
+// The toys lying in chapter 1, each claimed once, pay for chapter 2: the unlock panel the win
+// panel's Next opens reads them against the price, and opening it spends nothing.
+TEST(WinPanelWalk, NextOpensChapterTwosUnlockPanelPaidForByChapterOnesToys) {
     test::TempDataDir first("win");
     const test::TansyRun walk = RunTansy(kWalk + first.arg());
     ASSERT_EQ(walk.code, 0) << walk.out;
     const double won = WinTime(walk.out);
     ASSERT_GT(won, 0) << walk.out;
     const int toys = SavedToys(RunTansy("prefs get PlayerData " + first.arg()).out);
-    ASSERT_LT(toys, 5) << "chapter 1 leaves the player short of chapter 2's price";
+    ASSERT_GE(toys, kChapterTwoPrice) << "chapter 1 leaves the player short of chapter 2's price";
 
     test::TempDataDir d("win");
-    const std::string press = "Next@" + std::to_string(won + 1.0) + ",ReceiveButton@" + std::to_string(won + 2.0) +
-                              ",CloseButton@" + std::to_string(won + 30.0);
+    const std::string press = "Next@" + std::to_string(won + 1.0) + ",CloseButton@" + std::to_string(won + 2.0);
     const test::TansyRun r = RunTansy(kWalk + d.arg() + " --press " + press);
     ASSERT_EQ(r.code, 0) << r.out;
-    const std::string counts = "<sprite=0><color=#A73333>" + std::to_string(toys) + "<color=#FFFF>/5";
+    const std::string counts =
+        "<sprite=0><color=#FFFF>" + std::to_string(toys) + "/" + std::to_string(kChapterTwoPrice);
     EXPECT_NE(r.out.find("Unlock panel of chapter 2: " + counts), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Ended in scene 'Home'"), std::string::npos) << r.out;
-    EXPECT_EQ(SavedToys(RunTansy("prefs get PlayerData " + d.arg()).out), toys + 1);
+    EXPECT_EQ(SavedToys(RunTansy("prefs get PlayerData " + d.arg()).out), toys);
 }
 
 TEST(WinPanelWalk, APressBeforeThePanelIsUpFailsTheRun) {

@@ -5,12 +5,19 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/data/SceneFile.h"
 #include "engine/platform/Haptics.h"
+#include "engine/store/Prefs.h"
 #include "game/core/Chap1Controller.h"
+#include "game/core/Constant.h"
 #include "game/core/DataAsset.h"
+#include "game/interaction/LankyHand.h"
 #include "game/services/ads/AdsManager.h"
 #include "tests/game/AdsTestSupport.h"
+#include "tests/game/ChapterWorld.h"
 #include "tests/game/HandWorld.h"
 
 namespace {
@@ -55,7 +62,7 @@ StoryRow ChapterOneStory(int quest) {
 
 TEST(Chap1Controller, TheChapterFileHoldsTheStoryTable) {
     const ChapterInforSO info = ChapterOne();
-    ASSERT_EQ(info.allQuest.size(), 5u) << "the chapter scene has five quests";
+    ASSERT_EQ(info.allQuest.size(), 14u) << "the chapter's script runs from quest 0 to 13";
     Chap1Controller script;
     const std::vector<int>& ads = script.QuestsWithAds();
     EXPECT_EQ(ads, (std::vector<int>{4, 6, 8, 10}));
@@ -114,14 +121,14 @@ TEST(Chap1Controller, EnteringAQuestPlaysItsCuesAndAnUnknownQuestIsAnError) {
         bool footsteps;
         bool error;
     };
-    for (const Case c : {Case{1, true, false}, Case{2, false, false}, Case{5, false, true}}) {
+    for (const Case c : {Case{1, true, false}, Case{2, false, false}, Case{14, false, true}}) {
         ChapterOneWorld world;
         world.h.Silence();
         eng::LogCapture log;
         world.script->OnQuestInteract(c.quest);
         const eng::AudioSource* loop = world.h.sfx.back();
         EXPECT_EQ(loop->isPlaying() && loop->clip && loop->clip->name() == "FootSound", c.footsteps) << c.quest;
-        EXPECT_EQ(log.ContainsPart("has no quest 5"), c.error) << c.quest;
+        EXPECT_EQ(log.ContainsPart("has no quest 14"), c.error) << c.quest;
     }
 }
 
@@ -172,6 +179,138 @@ TEST(Chap1Controller, AFileEntryChangesTheTrackVibratesAndSetsTheHands) {
     world.script->OnInitQuest(2);
     EXPECT_TRUE(h.Button(InputType::BlueHand)->gameObject().activeSelf());
     EXPECT_FALSE(h.Button(InputType::RedHand)->gameObject().activeSelf()) << "no right hand, no right button";
+}
+
+eng::AnimationClipPtr Clip(const std::string& name, bool loop) {
+    auto clip = std::make_shared<eng::AnimationClip>();
+    clip->name = name;
+    clip->length = 3;
+    clip->loop = loop;
+    return clip;
+}
+
+// Chapter 1 played through the game manager over its real chapter file, resumed at `quest`,
+// with a scripted ad network and the long arm of the ending.
+struct ChapterOneRun {
+    explicit ChapterOneRun(int quest) {
+        Orbis::Ads::AdsManager::testMode = false;
+        Orbis::Ads::AdsManager::adapterFactory = [s = ads] { return std::make_unique<adstest::ScriptedAds>(s); };
+        cw.w.Create("[AdsManager]")->AddComponent<Orbis::Ads::AdsManager>();
+        cw.w.engine.BeginBatch();  // the animator wakes with its states set
+        eng::GameObject* arm = cw.w.Create("LongArm");
+        animator = arm->AddComponent<eng::Animator>();
+        animator->states = {{"Hidden", "", 1}, {"Grab", "", 1}};
+        animator->transitions = {{"Hidden", "Grab", "Play", "", true, false}};
+        animator->SetClip("Hidden", Clip("Hidden", true));
+        animator->SetClip("Grab", Clip("Grab", false));
+        lanky = arm->AddComponent<LankyHand>();
+        lanky->Animator = animator;
+        cw.w.engine.EndBatch();
+        cw.Save(0, quest);
+        cw.AddPlainQuests(14);
+        // The manager wakes with chapter 1's file and script in place, as the scene loads it.
+        cw.w.engine.BeginBatch();
+        cw.StartChapter(0);
+        cw.gm->_chapterInfor = ChapterOne();
+        script = cw.w.Create("Chapter")->AddComponent<Chap1Controller>();
+        script->animLankyHand = lanky;
+        cw.gm->chapterController = script;
+        cw.w.engine.EndBatch();
+        cw.w.Step(2);
+    }
+    int AdShows(const std::string& where, int level) const {
+        int n = 0;
+        for (const Orbis::AnalyticsEvent& e : events.events) {
+            if (e.name.find("ad_show") == std::string::npos) continue;
+            bool placed = false, leveled = false;
+            for (const auto& [key, value] : e.params) {
+                placed = placed || (key == "af_where" && value == where);
+                leveled = leveled || (key == "af_level" && value == std::to_string(level));
+            }
+            n += placed && leveled;
+        }
+        return n;
+    }
+
+    adstest::KitGuard guard;
+    std::shared_ptr<adstest::ScriptedAds::State> ads = std::make_shared<adstest::ScriptedAds::State>();
+    adstest::EventRecorder events;
+    flowtest::ChapterWorld cw;
+    eng::Animator* animator = nullptr;
+    LankyHand* lanky = nullptr;
+    Chap1Controller* script = nullptr;
+};
+
+// Play moving on into quest 7 wakes the store's power with one strong pulse; into quest 6 it
+// asks for the quest-clear interstitial at the level of quest 6.
+TEST(Chap1Controller, EnteringQuestSevenVibratesStronglyOnceAndSixShowsTheQuestClearAd) {
+    eng::Haptics::SetGamepad(nullptr);
+    ChapterOneRun run(5);
+    ASSERT_EQ(run.cw.gm->CurrentQuest(), 5);
+    EXPECT_EQ(run.ads->Count("ShowInterstitial"), 0) << "resuming at 5 shows none";
+
+    run.cw.Advance();
+    run.cw.w.Step();
+    ASSERT_EQ(run.cw.gm->CurrentQuest(), 6);
+    EXPECT_EQ(run.ads->Count("ShowInterstitial"), 1);
+    EXPECT_EQ(run.AdShows("quest_clear", 6), 1) << "the analytics write Quest_Clear in lower case";
+
+    eng::LogCapture log;
+    run.cw.Advance();
+    run.cw.w.Step();
+    ASSERT_EQ(run.cw.gm->CurrentQuest(), 7);
+    int heavy = 0, light = 0;
+    for (const std::string& line : log.Texts()) {
+        heavy += line.find("a heavy pulse") != std::string::npos;
+        light += line.find("a light pulse") != std::string::npos;
+    }
+    EXPECT_EQ(heavy, 1);
+    EXPECT_EQ(light, 0);
+    EXPECT_TRUE(Has(run.cw.Sounding(), "ElectricOn"));
+    EXPECT_EQ(run.ads->Count("ShowInterstitial"), 1) << "7 is no ad quest";
+}
+
+// The long arm takes Tansy whether the chapter enters the ending or resumes there, and not
+// a quest earlier.
+TEST(Chap1Controller, TheEndingStartsTheGrabOnEnteringAndOnResuming) {
+    struct Case {
+        int resumeAt;
+        bool advance;
+        bool grabbing;
+    };
+    for (const Case c : {Case{12, false, false}, Case{12, true, true}, Case{13, false, true}}) {
+        ChapterOneRun run(c.resumeAt);
+        if (c.advance) run.cw.Advance();
+        run.cw.w.Step();
+        EXPECT_EQ(run.animator->IsInState("Grab"), c.grabbing) << c.resumeAt << " " << c.advance;
+    }
+}
+
+// The shipped scene resumed at the ending: its long arm, bound to the script, carries Tansy off
+// at the grab and is gone when the grab ends.
+TEST(Chap1Controller, ResumingTheSceneAtTheEndingTheLongArmCarriesTansyOff) {
+    gametest::SavedDataScope scope;
+    std::string record = gametest::kFreshPlayerRecord;
+    record.replace(record.find("\"currentQuest\":0"), 16, "\"currentQuest\":13");
+    eng::Prefs::SetString(Constant::DataKey_PlayerData, record);
+    scope.w.engine.buildList = {"_Game/Scenes/Chapter 1"};
+    eng::SceneFile::InstallSceneResolver();
+    ASSERT_TRUE(scope.w.engine.LoadSceneNow("_Game/Scenes/Chapter 1"));
+    scope.w.Step(2);
+    eng::GameObject* room = eng::Engine::Get().Find("Quest13");
+    ASSERT_NE(room, nullptr);
+    eng::Transform* tansy = room->transform().Find("Tansy");
+    eng::Transform* arm = room->transform().Find("LongArm");
+    ASSERT_TRUE(tansy && arm);
+    auto* lanky = arm->gameObject().GetComponent<LankyHand>();
+    ASSERT_NE(lanky, nullptr);
+    EXPECT_EQ(lanky->tansy.Get(), tansy);
+    EXPECT_EQ(tansy->parent(), &room->transform()) << "not taken yet";
+
+    scope.w.Run(2.0);
+    EXPECT_EQ(tansy->parent(), lanky->hand.Get()) << "in the arm's hand after the grab";
+    scope.w.Run(1.5);
+    EXPECT_FALSE(arm->gameObject().activeInHierarchy()) << "the arm has withdrawn with her";
 }
 
 }  // namespace

@@ -73,6 +73,28 @@ INSTANTIATE_TEST_SUITE_P(CollectQuest, CollectOrder,
                                            OrderCase{"ExitDoorNumberDoesNotCount", {-1, 2, -1, 1, 0}, 5}),
                          [](const ::testing::TestParamInfo<OrderCase>& p) { return std::string(p.param.name); });
 
+// The hint counts the things a quest wants as they are done; a quest of one thing shows no
+// count, and the next quest's hint drops the count of the last.
+TEST(CollectQuest, TheHintCountsTheStepsDoneOfSeveral) {
+    ChapterWorld world;
+    CollectSetup s = AddCollectQuest(world, 3);
+    CollectSetup single = AddCollectQuest(world, 1);
+    world.AddPlainQuests(1);
+    world.StartChapter(0);
+    world.w.Step();
+    EXPECT_EQ(world.hintText->text, "Find the lever");
+    s.quest->OnDoStep(2);
+    EXPECT_EQ(world.hintText->text, "Find the lever  1/3");
+    s.quest->OnDoStep(2);
+    EXPECT_EQ(world.hintText->text, "Find the lever  1/3") << "a repeated report counts once";
+    s.quest->OnDoStep(0);
+    EXPECT_EQ(world.hintText->text, "Find the lever  2/3");
+    s.quest->OnDoStep(1);
+    EXPECT_EQ(world.hintText->text, "Hold the plate");
+    single.quest->OnDoStep(0);
+    EXPECT_EQ(world.hintText->text.find('/'), std::string::npos) << world.hintText->text;
+}
+
 TEST(CollectQuest, ACodeLockedExitOpensOnTheLastCollectableNotOnWalkingIntoIt) {
     ChapterWorld world;
     CollectSetup s = AddCollectQuest(world, 2);

@@ -269,4 +269,43 @@ TEST(MachineRun, BucketsHandMachineAndPainterMakeAGreenHand) {
     EXPECT_EQ(hands, 1);
 }
 
+// A toy the line makes is a step of a quest: the hidden mould is bound to the quest, and each
+// copy off the belt reports the mould's step when a hand takes it.
+TEST(MachineRun, ABearOffTheLineReportsItsMouldsStep) {
+    ChapterWorld world;
+    eng::GameObject* machineGo = Place("Props/HandMachine", {0, 0, 0});
+    eng::GameObject* liquidGo = Place("Props/LiquidBucket", {0, 2.6f, 0});
+    eng::GameObject* fillGo = Place("Props/FillButton", {-1.2f, 1.2f, 0.8f});
+    eng::GameObject* mould = Place("Props/Bear", {0, 0, -4});
+    ASSERT_TRUE(machineGo && liquidGo && fillGo && mould);
+    mould->SetActive(false);
+    auto* machine = machineGo->GetComponent<Machine3D>();
+    machine->hand = mould;
+    fillGo->GetComponent<FillMaterialButton>()->bucket = liquidGo;
+
+    world.Save(0, 1);
+    AddPowerQuest(world, machine);
+    auto* line = world.AddQuest<CollectQuest>();
+    line->collectableObjects.emplace_back(liquidGo->GetComponent<LiquidBucket>());
+    line->collectableObjects.emplace_back(mould->GetComponent<Bear>());
+    world.AddPlainQuests(1);
+    GameManager* gm = world.StartChapter(0);
+    world.w.Step(2);
+    ASSERT_TRUE(machine->isActive);
+
+    fillGo->GetComponent<FillMaterialButton>()->OnTriggerEnter(*world.blueHand);
+    world.w.Run(1.5);
+    ButtonOf(*machineGo)->OnTriggerEnter(*world.blueHand);
+    world.w.Run(3.3);
+    eng::GameObject* made = world.w.engine.Find("Bear(Clone)");
+    ASSERT_NE(made, nullptr) << "a bear came off the line";
+    EXPECT_FALSE(mould->activeSelf()) << "the mould stays out of reach";
+    ExpectNear(made->transform().position(), machine->endPlace->position(), "at the belt's end");
+    EXPECT_EQ(gm->CurrentQuest(), 1);
+
+    made->GetComponent<Bear>()->OnTriggerEnter(*world.blueHand);
+    EXPECT_FALSE(made->activeSelf());
+    EXPECT_EQ(gm->CurrentQuest(), 2) << "the bucket and the bear were the quest's two steps";
+}
+
 }  // namespace
