@@ -65,17 +65,21 @@ std::string ParseWalkScript(const eng::Json& doc, const std::string& label, Walk
             s.quest = j.value("reached", 0);
             s.scene = j.value("scene", std::string());
             s.hand = j.value("hand", std::string("Controls/BlueHandButton"));
+            s.press = j.value("press", std::string());
             if (auto js = j.find("joystick"); js != j.end())
                 s.joystick = {js->at(0).get<float>(), js->at(1).get<float>()};
-            static const char* kinds[] = {"goto",  "look",   "press", "hold",  "wait",  "quest", "code",  "move",
-                                          "shown", "hidden", "near",  "scene", "wheel", "whack", "colors"};
+            static const char* kinds[] = {"goto",  "look",   "press", "hold",  "wait",  "quest", "code",   "move",
+                                          "shown", "hidden", "near",  "scene", "wheel", "whack", "colors", "claim"};
             if (std::find_if(std::begin(kinds), std::end(kinds), [&](const char* k) { return s.kind == k; }) ==
                 std::end(kinds))
                 return label + ": step " + std::to_string(i + 1) + ": unknown action '" + s.kind + "'";
             if ((s.kind == "goto" || s.kind == "look" || s.kind == "press" || s.kind == "hold" || s.kind == "shown" ||
-                 s.kind == "hidden" || s.kind == "near" || s.kind == "whack" || s.kind == "colors") &&
+                 s.kind == "hidden" || s.kind == "near" || s.kind == "whack" || s.kind == "colors" ||
+                 s.kind == "claim") &&
                 s.target.empty())
                 return label + ": step " + std::to_string(i + 1) + ": '" + s.kind + "' needs a target";
+            if (s.kind == "claim" && s.press.empty())
+                return label + ": step " + std::to_string(i + 1) + ": 'claim' needs the panel button to 'press'";
             if (s.kind == "scene" && s.scene.empty())
                 return label + ": step " + std::to_string(i + 1) + ": 'scene' needs a scene name";
             out.steps.push_back(s);
@@ -342,6 +346,7 @@ bool WalkthroughBot::Run(float dt) {
     if (s.kind == "scene") return eng::SceneManager::GetActiveScene().name() == s.scene;
     if (s.kind == "whack") return Whack(s, dt);
     if (s.kind == "colors") return PlayColors(s, dt);
+    if (s.kind == "claim") return Claim(s, dt);
     if (s.kind == "move") {
         SetJoystick(s.joystick);
         holdLeft_ -= dt;

@@ -18,6 +18,7 @@
 //       { "do": "near",  "target": "Quest3/Edge", "within": 1.6 },
 //       { "do": "colors", "target": "ColorQuest/ColorGame", "reached": 1, "timeout": 90 },
 //       { "do": "whack", "target": "HoleQuest/HoleGame", "hand": "Controls/BlueHandButton", "reached": 1 },
+//       { "do": "claim", "target": "Quest9/Toy1", "press": "IngameCanvas/ClaimPanel/Box/NoThanks", "within": 1.6 },
 //       { "do": "scene", "scene": "Home" } ] }
 //
 // A walkthrough plays to the win panel; one with "goal": "steps" ends when its last step is
@@ -46,9 +47,10 @@ class Transform;
 namespace tools {
 
 struct WalkStep {
-    std::string kind;  // goto look press hold wait quest code move shown hidden near scene wheel whack colors
+    std::string kind;  // goto look press hold wait quest code move shown hidden near scene wheel whack colors claim
     std::string target;
     std::string hand;   // "whack": the hand button to fire
+    std::string press;  // "claim": the claim panel's button that answers it
     std::string scene;  // "scene": the active scene's name
     float within = 1.2f;
     float seconds = 0;
@@ -99,6 +101,9 @@ private:
     // Over when the prize wheel's arrow (target) will be mid-way in a win segment once a hand
     // launched now (seconds: its flight) gets to the button.
     bool WheelLaunchTime(const WalkStep& s, float dt);
+    // Walks onto a pickup and answers its claim panel with the step's "press" button; a pickup
+    // already taken (a resumed save keeps taken pickups taken) is walked past, as a player would.
+    bool Claim(const WalkStep& s, float dt);
     // Fires the hand at whichever of the target's "Fuzzle" children has moved furthest from
     // where the step first saw it, until the chapter reaches the step's quest.
     bool Whack(const WalkStep& s, float dt);
@@ -135,6 +140,9 @@ private:
     // whacking: the monsters as first seen, and the time until the hand is back
     std::vector<std::pair<eng::Transform*, eng::Vec3>> whackHomes_;
     size_t whackStep_ = SIZE_MAX;
+    size_t claimStep_ = SIZE_MAX;
+    int claimPhase_ = 0;
+    float claimTimer_ = 0;
     float whackWait_ = 0;
     struct ColorWatch {
         size_t step = static_cast<size_t>(-1);
