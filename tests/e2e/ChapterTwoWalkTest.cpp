@@ -13,7 +13,7 @@ namespace {
 using test::CompletedQuests;
 using test::RunTansy;
 
-constexpr int kQuests = 10;
+constexpr int kQuests = 15;
 const char* const kWalk = "walk '_Game/Scenes/Chapter 2' ";
 
 std::vector<int> QuestsFrom(int first) {
