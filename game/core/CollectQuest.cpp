@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/TypeRegistry.h"
+#include "game/core/GameManager.h"
 #include "game/interaction/CollectableObject.h"
 #include "game/minigames/Door.h"
 
@@ -27,7 +28,11 @@ void CollectQuest::OnDoStep(int indexInQuest) {
     const auto at = std::lower_bound(_completeObjects.begin(), _completeObjects.end(), indexInQuest);
     if (at != _completeObjects.end() && *at == indexInQuest) return;
     _completeObjects.insert(at, indexInQuest);
-    if (_completeObjects.size() == collectableObjects.size()) OnComplete();
+    if (_completeObjects.size() == collectableObjects.size()) {
+        OnComplete();
+        return;
+    }
+    if (GameManager* gm = GameManager::Instance.Get(); gm && gm->CurrentQuest() == indexQuest) gm->RefreshHint();
 }
 
 void CollectQuest::OnComplete() {

@@ -237,3 +237,28 @@ TEST(ActiveQuest, ClearedQuestStartsWithItsMachineDoneAndItsDoorOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hint counts the steps of a quest of several: it starts at 0, each new step raises it,
+// a repeated one does not, and the next quest's hint replaces it. A quest of one step and a
+// quest that is not current show no count.
+TEST(CollectQuest, TheHintCountsTheStepsDone) {
+    ChapterWorld world;
+    CollectSetup three = AddCollectQuest(world, 3);
+    CollectSetup one = AddCollectQuest(world, 1);
+    world.StartChapter(0);
+    EXPECT_EQ(world.hintText->text, "Find the lever (0/3)");
+    one.items[0]->OnInteract();  // a later quest's object does nothing yet
+    EXPECT_EQ(world.hintText->text, "Find the lever (0/3)");
+    for (const auto& [step, shown] : std::vector<std::pair<int, std::string>>{{2, "Find the lever (1/3)"},
+                                                                              {2, "Find the lever (1/3)"},
+                                                                              {-1, "Find the lever (1/3)"},
+                                                                              {0, "Find the lever (2/3)"},
+                                                                              {1, "Hold the plate"}}) {
+        three.quest->OnDoStep(step);
+        EXPECT_EQ(world.hintText->text, shown) << "after step " << step;
+    }
+}
+
+}  // namespace
