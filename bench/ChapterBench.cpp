@@ -1,6 +1,6 @@
-// Chapter 1 played by the walkthrough bot, headless (run by hand, not in CTest):
-//   Chapter1FrameWithBot: one 1/60 s frame of the chapter's simulation — game code, physics,
-//     navigation, UI and the bot's input — averaged over whole play-throughs from a fresh
+// Each chapter played by the walkthrough bot, headless (run by hand, not in CTest):
+//   ChapterFrameWithBot/ChapterN: one 1/60 s frame of the chapter's simulation — game code,
+//     physics, navigation, UI and the bot's input — averaged over a play-through from a fresh
 //     save. Budget: under 0.5 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -16,19 +16,17 @@
 
 namespace {
 
-constexpr const char* kChapter = "_Game/Scenes/Chapter 1";
-
 struct Playthrough {
     std::filesystem::path dir;
     std::unique_ptr<app::Boot> boot;
     tools::WalkthroughBot* bot = nullptr;
 
-    explicit Playthrough(const tools::WalkScript& script)
+    Playthrough(const char* scene, const tools::WalkScript& script)
         : dir(std::filesystem::temp_directory_path() / ("tansy-bench-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(dir);
         app::Options o;
         o.headless = true;
-        o.scene = kChapter;
+        o.scene = scene;
         o.dataDir = dir.string();
         boot = std::make_unique<app::Boot>(o);
         if (!boot->Start().empty()) return;
@@ -41,19 +39,17 @@ struct Playthrough {
     bool running() const { return bot && !bot->done() && !bot->failed(); }
 };
 
-// The chapter lasts about 24 s of play (some 1450 frames); one play-through per run, so every
-// measured frame is a frame of real play, not of a finished chapter.
-constexpr int64_t kFrames = 1400;
-
-void Chapter1FrameWithBot(benchmark::State& state) {
+// One play-through per run, so every measured frame is a frame of real play, not of a
+// finished chapter: chapter 1 lasts about 24 s of play (some 1450 frames), chapter 2 about 90 s.
+void ChapterFrameWithBot(benchmark::State& state, const char* scene) {
     tools::WalkScript script;
-    const std::string path = tools::WalkScriptPath(kChapter);
+    const std::string path = tools::WalkScriptPath(scene);
     const auto text = eng::Resources::ReadFile(path);
     if (!text || !tools::ParseWalkScript(eng::ParseJson(*text), path, script).empty()) {
         state.SkipWithError("cannot read the chapter's walkthrough");
         return;
     }
-    Playthrough run(script);
+    Playthrough run(scene, script);
     if (!run.bot) {
         state.SkipWithError("the chapter did not load");
         return;
@@ -61,6 +57,11 @@ void Chapter1FrameWithBot(benchmark::State& state) {
     for (auto _ : state) run.boot->engine().Step(1.0 / 60.0);
     if (run.bot->failed()) state.SkipWithError(("the bot failed: " + run.bot->error()).c_str());
 }
-BENCHMARK(Chapter1FrameWithBot)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK_CAPTURE(ChapterFrameWithBot, Chapter1, "_Game/Scenes/Chapter 1")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1400);
+BENCHMARK_CAPTURE(ChapterFrameWithBot, Chapter2, "_Game/Scenes/Chapter 2")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5400);
 
 }  // namespace

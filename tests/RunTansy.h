@@ -60,13 +60,18 @@ inline std::vector<int> CompletedQuests(const std::string& out) {
     return done;
 }
 
-// The saved player record of a first run of chapter 1 that has reached `quest`.
-inline std::string SaveAtQuest(int quest) {
-    std::string save = R"({"currentChapter":0,"currentQuest":)";
+// The saved player record of a first run that has reached `quest` of `chapter` (0-based): the
+// chapters before it cleared, that one unlocked.
+inline std::string SaveAtQuest(int quest, int chapter = 0) {
+    std::string save = R"({"currentChapter":)" + std::to_string(chapter) + R"(,"currentQuest":)";
     save += std::to_string(quest);
-    save += R"(,"isRatedGame":false,"playTimes":0,"stageData":[{"stage":0,"isUnlock":true,"isCleared":false},)";
-    save += R"({"stage":1,"isUnlock":false,"isCleared":false},{"stage":2,"isUnlock":false,"isCleared":false},)";
-    save += R"({"stage":3,"isUnlock":false,"isCleared":false}],"itemCollected":[]})";
+    save += R"(,"isRatedGame":false,"playTimes":0,"stageData":[)";
+    for (int stage = 0; stage < 4; ++stage) {
+        if (stage > 0) save += ",";
+        save += R"({"stage":)" + std::to_string(stage) + R"(,"isUnlock":)" + (stage <= chapter ? "true" : "false") +
+                R"(,"isCleared":)" + (stage < chapter ? "true" : "false") + "}";
+    }
+    save += R"(],"itemCollected":[]})";
     return save;
 }
 

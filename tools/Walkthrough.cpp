@@ -92,12 +92,29 @@ std::string ParseWalkScript(const eng::Json& doc, const std::string& label, Walk
 
 WalkthroughBot::WalkthroughBot(WalkScript script, WalkGame game) : script_(std::move(script)), game_(std::move(game)) {}
 
+namespace {
+
+// The active object at rest (a "Child/Grandchild" path) below t. Siblings may share a name (a
+// stand-in panel beside the real one); a player sees only the shown one, and so does the bot.
+eng::Transform* FindShown(eng::Transform& t, const std::string& rest) {
+    const size_t slash = rest.find('/');
+    const std::string name = rest.substr(0, slash);
+    for (eng::Transform* child : t.children()) {
+        if (child->gameObject().name() != name || !child->gameObject().activeInHierarchy()) continue;
+        if (slash == std::string::npos) return child;
+        if (eng::Transform* found = FindShown(*child, rest.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 eng::GameObject* WalkthroughBot::FindNamed(const std::string& path) const {
     const size_t slash = path.find('/');
     eng::GameObject* root = eng::Engine::Get().Find(path.substr(0, slash));
     if (!root || slash == std::string::npos) return root;
-    eng::Transform* t = root->transform().Find(path.substr(slash + 1));
-    return t && t->gameObject().activeInHierarchy() ? &t->gameObject() : nullptr;
+    eng::Transform* t = FindShown(root->transform(), path.substr(slash + 1));
+    return t ? &t->gameObject() : nullptr;
 }
 
 eng::Transform* WalkthroughBot::Camera() const {

@@ -24,6 +24,11 @@ public:
     // The goal is reached: finish the quest's world changes, then advance the chapter.
     virtual void OnComplete();
 
+    // Steps done and steps in all, for the hint's "2/3"; a quest of one step (or none
+    // counted) shows no count.
+    virtual int StepsDone() const { return 0; }
+    virtual int StepCount() const { return 0; }
+
     // The chapter has reached this quest (current or earlier): only then do its objects react.
     // False with no game manager in the scene.
     bool HasStarted() const;

@@ -1,5 +1,7 @@
 #include "game/core/ChapterController.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/motor/KinematicCharacterMotor.h"
@@ -47,6 +49,15 @@ const QuestInfor* ChapterController::QuestEntry(int indexQuest) {
 }
 
 bool ChapterController::ShowsInterstitial(int, const QuestInfor& entry) const { return entry.interstitial; }
+
+bool ChapterController::FixedInterstitial(const char* script, const std::vector<int>& listed, int indexQuest,
+                                          const QuestInfor& entry) {
+    const bool fixed = std::find(listed.begin(), listed.end(), indexQuest) != listed.end();
+    if (fixed != entry.interstitial)
+        eng::Log::Errorf("{}: the chapter file {} an interstitial at quest {}; the fixed list wins", script,
+                         entry.interstitial ? "asks for" : "leaves out", indexQuest);
+    return fixed;
+}
 
 void ChapterController::OnInitQuest(int indexQuest) {
     // Both buttons show whatever the quest; a chapter without a right hand hides its own.

@@ -3,6 +3,8 @@
 // time the chapter enters a quest (also again after a revive). The cues of each quest (hands,
 // sounds, music, vibration, interstitial) come from the chapter file's entry for it; a chapter
 // script overrides these calls only for steps the file cannot describe.
+#include <vector>
+
 #include "engine/core/Component.h"
 
 struct QuestInfor;
@@ -20,4 +22,8 @@ protected:
     // The current chapter file's entry for the quest; an error line and null when it has none.
     static const QuestInfor* QuestEntry(int indexQuest);
     virtual bool ShowsInterstitial(int indexQuest, const QuestInfor& entry) const;
+    // For a script whose interstitial quests are fixed: whether indexQuest is listed, with an
+    // error line when the chapter file disagrees (the list wins).
+    static bool FixedInterstitial(const char* script, const std::vector<int>& listed, int indexQuest,
+                                  const QuestInfor& entry);
 };

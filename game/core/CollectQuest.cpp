@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/TypeRegistry.h"
-#include "game/core/InfoPanel.h"
-#include "game/core/IngamePanelManager.h"
+#include "game/core/GameManager.h"
 #include "game/interaction/CollectableObject.h"
 #include "game/minigames/Door.h"
 
@@ -33,11 +32,7 @@ void CollectQuest::OnDoStep(int indexInQuest) {
         OnComplete();
         return;
     }
-    // A quest of several things says how far it has got; the next quest's hint replaces it.
-    IngamePanelManager* panels = IngamePanelManager::Instance();
-    if (panels && panels->infoPanel && collectableObjects.size() > 1)
-        panels->infoPanel->ShowProgress(static_cast<int>(_completeObjects.size()),
-                                        static_cast<int>(collectableObjects.size()));
+    if (GameManager* gm = GameManager::Instance.Get(); gm && gm->CurrentQuest() == indexQuest) gm->RefreshHint();
 }
 
 void CollectQuest::OnComplete() {

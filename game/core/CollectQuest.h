@@ -21,6 +21,9 @@ public:
     void OnDoStep(int indexInQuest) override;
     void OnComplete() override;
 
+    int StepsDone() const override { return static_cast<int>(_completeObjects.size()); }
+    int StepCount() const override { return static_cast<int>(collectableObjects.size()); }
+
     // Numbers done so far in this run, ascending.
     const std::vector<int>& CompleteObjects() const { return _completeObjects; }
 

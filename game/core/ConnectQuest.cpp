@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
+#include "game/core/GameManager.h"
 #include "game/interaction/HoldableObject.h"
 
 void ConnectQuest::Describe(eng::TypeBuilder<ConnectQuest>& t) {
@@ -21,9 +22,16 @@ void ConnectQuest::SetUp_DefaultState() {
 }
 
 void ConnectQuest::OnDoStep(int) {
-    if (!holdable1 || !holdable1->GetState()) return;
-    if (holdable2 && !holdable2->GetState()) return;
+    if (!holdable1 || !holdable1->GetState() || (holdable2 && !holdable2->GetState())) {
+        // One plate lit, the other still to hold.
+        if (GameManager* gm = GameManager::Instance.Get(); gm && gm->CurrentQuest() == indexQuest) gm->RefreshHint();
+        return;
+    }
     OnComplete();
+}
+
+int ConnectQuest::StepsDone() const {
+    return (holdable1 && holdable1->GetState() ? 1 : 0) + (holdable2 && holdable2->GetState() ? 1 : 0);
 }
 
 ENG_REGISTER_COMPONENT(ConnectQuest)

@@ -16,4 +16,6 @@ public:
 
     void SetUp_DefaultState() override;
     void OnDoStep(int indexInQuest) override;
+    int StepsDone() const override;
+    int StepCount() const override { return (holdable1 ? 1 : 0) + (holdable2 ? 1 : 0); }
 };

@@ -1,5 +1,7 @@
 #include "game/core/GameManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -84,9 +86,20 @@ void GameManager::UpdateGameQuest(bool isOnGameUpdate) {
                          currentQuest_);
         return;
     }
+    RefreshHint();
+}
+
+void GameManager::RefreshHint() {
+    const auto& entries = _chapterInfor.allQuest;
+    if (currentQuest_ < 0 || currentQuest_ >= static_cast<int>(entries.size())) return;
+    const QuestInfor& entry = entries[static_cast<size_t>(currentQuest_)];
     IngamePanelManager* panels = IngamePanelManager::Instance();
-    if (panels && panels->infoPanel)
-        panels->infoPanel->UpdateUI(eng::Localization::Get(entry->questHint), entry->questIcon);
+    if (!panels || !panels->infoPanel) return;
+    std::string hint = eng::Localization::Get(entry.questHint);
+    const BaseQuest* quest =
+        currentQuest_ < QuestCount() ? questList[static_cast<size_t>(currentQuest_)].Get() : nullptr;
+    if (quest && quest->StepCount() > 1) hint += fmt::format(" ({}/{})", quest->StepsDone(), quest->StepCount());
+    panels->infoPanel->UpdateUI(hint, entry.questIcon);
 }
 
 bool GameManager::StartPointOf(int questIndex, eng::Vec3& position, eng::Quat& rotation) const {

@@ -41,6 +41,9 @@ public:
 
     // Called by every quest kind when it completes.
     void NextQuestSetUp();
+    // Shows the current quest's hint, with its count of steps done ("2/3") where it has more
+    // than one.
+    void RefreshHint();
     // After a paid revive: the chapter script re-enters the current quest and the player goes
     // back to its start. What the player already did inside the quest stays done.
     void ResetCurrentQuest();

@@ -1,7 +1,5 @@
 #include "game/core/InfoPanel.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Image.h"
@@ -18,16 +16,11 @@ void InfoPanel::Describe(eng::TypeBuilder<InfoPanel>& t) {
 }
 
 void InfoPanel::UpdateUI(const std::string& hint, const std::string& icon) {
-    hint_ = hint;
     if (textQuestTest) textQuestTest->text = hint;
     if (questIcon) {
         questIcon->sprite = eng::Sprite{};  // draw the named sprite
         questIcon->spriteName = icon;
     }
-}
-
-void InfoPanel::ShowProgress(int done, int total) {
-    if (textQuestTest) textQuestTest->text = fmt::format("{}  {}/{}", hint_, done, total);
 }
 
 void InfoPanel::ShowTuto(bool show) {

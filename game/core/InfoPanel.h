@@ -27,8 +27,6 @@ public:
 
     // icon: a sprite name (SpriteLibrary).
     void UpdateUI(const std::string& hint, const std::string& icon);
-    // Writes the quest's count after its hint ("2/3"); the next hint clears it.
-    void ShowProgress(int done, int total);
     void ShowTuto(bool show);
     // Shows the badge of item id with its current count; an id without a badge is logged.
     void ActiveItem(int index);
@@ -38,7 +36,4 @@ public:
     // Owned items appear, and on the very first play the tutorials, which stay up until a
     // scene event hides them.
     void Start() override;
-
-private:
-    std::string hint_;  // the hint without its count
 };

@@ -68,8 +68,10 @@ void HandShot::Start() {
 
 void HandShot::LateUpdate() {
     // The object the hand rides on is being destroyed, and would take the hand with it at the
-    // frame's end: take it off now and bring it home.
-    if (!hand || !_isShot || !hand->gameObject().IsDestroying()) return;
+    // frame's end, or was put away (a pickup taken by the hand's touch), hiding the hand with
+    // it: take it off now and bring it home.
+    if (!hand || !_isShot) return;
+    if (!hand->gameObject().IsDestroying() && hand->gameObject().activeInHierarchy()) return;
     hand->SetParent(&transform(), true);
     if (hand->gameObject().IsDestroying()) return;  // the launcher itself is going
     flight_.Kill();

@@ -1,5 +1,6 @@
 // The campaign bot from an empty data folder: the menu's play control, chapter 1 with its one
-// death and revive, the win panel, and back at the menu with the chapter cleared and saved.
+// death and revive, the win panel, chapter 2 unlocked and played the same way, and back at the
+// menu with both chapters cleared and saved.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,12 +21,21 @@ TEST(CampaignWalk, FromBootItClearsEveryChapterThereIsAndEndsAtTheMenu) {
     ASSERT_NE(cleared, std::string::npos) << r.out;
     EXPECT_LT(menu, died);
     EXPECT_LT(died, cleared);
-    EXPECT_NE(r.out.find("Chapter 2 is not in this build yet", cleared), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Campaign over at the menu: 1 of 4 chapters cleared", cleared), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.rfind("Loaded scene '"), r.out.find("Loaded scene 'Home'", cleared))
+    // Chapter 1 holds no toys yet: its price is earned with rewarded ads on the unlock panel.
+    const size_t unlocked = r.out.find("Loaded scene '_Game/Scenes/Chapter 2'", cleared);
+    const size_t died2 = r.out.find("Chapter 2: died and revived at quest", cleared);
+    const size_t cleared2 = r.out.find("Chapter 2 cleared: ", cleared);
+    ASSERT_NE(unlocked, std::string::npos) << r.out;
+    ASSERT_NE(cleared2, std::string::npos) << r.out;
+    EXPECT_LT(unlocked, died2);
+    EXPECT_LT(died2, cleared2);
+    EXPECT_NE(r.out.find("Chapter 3 is not in this build yet", cleared2), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Campaign over at the menu: 2 of 4 chapters cleared", cleared2), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.rfind("Loaded scene '"), r.out.find("Loaded scene 'Home'", cleared2))
         << "the last scene is the menu";
     const test::TansyRun saved = test::RunTansy("prefs get PlayerData " + d.arg());
     EXPECT_NE(saved.out.find(R"({"stage":0,"isUnlock":true,"isCleared":true})"), std::string::npos) << saved.out;
+    EXPECT_NE(saved.out.find(R"({"stage":1,"isUnlock":true,"isCleared":true})"), std::string::npos) << saved.out;
 }
 
 TEST(CampaignWalk, TakesNoSceneOrScript) {

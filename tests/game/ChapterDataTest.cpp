@@ -174,7 +174,8 @@ TEST(ChapterData, ChapterSceneFileLoadsEveryTypeAndBindsItsQuests) {
     EXPECT_EQ(gm->CurrentQuest(), 1);
     ASSERT_EQ(gm->questList.size(), 5u);
     EXPECT_NEAR(gm->character->transform().position().x, 5.f, 1e-4f);
-    EXPECT_EQ(data.w.engine.Find("Hint")->GetComponent<eng::Text>()->text, "Hold both");
+    EXPECT_EQ(data.w.engine.Find("Hint")->GetComponent<eng::Text>()->text, "Hold both (0/2)")
+        << "two contacts to hold, none lit yet";
 
     auto* item = data.w.engine.FindObjectOfType<CollectableObject>(true);
     ASSERT_NE(item, nullptr);

@@ -73,28 +73,6 @@ INSTANTIATE_TEST_SUITE_P(CollectQuest, CollectOrder,
                                            OrderCase{"ExitDoorNumberDoesNotCount", {-1, 2, -1, 1, 0}, 5}),
                          [](const ::testing::TestParamInfo<OrderCase>& p) { return std::string(p.param.name); });
 
-// The hint counts the things a quest wants as they are done; a quest of one thing shows no
-// count, and the next quest's hint drops the count of the last.
-TEST(CollectQuest, TheHintCountsTheStepsDoneOfSeveral) {
-    ChapterWorld world;
-    CollectSetup s = AddCollectQuest(world, 3);
-    CollectSetup single = AddCollectQuest(world, 1);
-    world.AddPlainQuests(1);
-    world.StartChapter(0);
-    world.w.Step();
-    EXPECT_EQ(world.hintText->text, "Find the lever");
-    s.quest->OnDoStep(2);
-    EXPECT_EQ(world.hintText->text, "Find the lever  1/3");
-    s.quest->OnDoStep(2);
-    EXPECT_EQ(world.hintText->text, "Find the lever  1/3") << "a repeated report counts once";
-    s.quest->OnDoStep(0);
-    EXPECT_EQ(world.hintText->text, "Find the lever  2/3");
-    s.quest->OnDoStep(1);
-    EXPECT_EQ(world.hintText->text, "Hold the plate");
-    single.quest->OnDoStep(0);
-    EXPECT_EQ(world.hintText->text.find('/'), std::string::npos) << world.hintText->text;
-}
-
 TEST(CollectQuest, ACodeLockedExitOpensOnTheLastCollectableNotOnWalkingIntoIt) {
     ChapterWorld world;
     CollectSetup s = AddCollectQuest(world, 2);
@@ -256,6 +234,31 @@ TEST(ActiveQuest, ClearedQuestStartsWithItsMachineDoneAndItsDoorOpen) {
     EXPECT_TRUE(machine->done);
     EXPECT_EQ(machine->interactions, 0);
     EXPECT_TRUE(s.door->GetState());
+}
+
+}  // namespace
+
+namespace {
+
+// The hint counts the steps of a quest of several: it starts at 0, each new step raises it,
+// a repeated one does not, and the next quest's hint replaces it. A quest of one step and a
+// quest that is not current show no count.
+TEST(CollectQuest, TheHintCountsTheStepsDone) {
+    ChapterWorld world;
+    CollectSetup three = AddCollectQuest(world, 3);
+    CollectSetup one = AddCollectQuest(world, 1);
+    world.StartChapter(0);
+    EXPECT_EQ(world.hintText->text, "Find the lever (0/3)");
+    one.items[0]->OnInteract();  // a later quest's object does nothing yet
+    EXPECT_EQ(world.hintText->text, "Find the lever (0/3)");
+    for (const auto& [step, shown] : std::vector<std::pair<int, std::string>>{{2, "Find the lever (1/3)"},
+                                                                              {2, "Find the lever (1/3)"},
+                                                                              {-1, "Find the lever (1/3)"},
+                                                                              {0, "Find the lever (2/3)"},
+                                                                              {1, "Hold the plate"}}) {
+        three.quest->OnDoStep(step);
+        EXPECT_EQ(world.hintText->text, shown) << "after step " << step;
+    }
 }
 
 }  // namespace

@@ -562,6 +562,30 @@ TEST(HandShot, AHandWhoseCarrierIsDestroyedComesHomeAndFiresAgain) {
     EXPECT_EQ(h.blueHand->parent(), &wall->transform());
 }
 
+// A pickup the hand took by touching it hides itself with the hand on it: the hand is not
+// left hidden on it, but comes home ready for the next pickup.
+TEST(HandShot, AHandWhoseCarrierIsPutAwayComesHomeShownAndFiresAgain) {
+    HandWorld h;
+    eng::GameObject* bear = h.Wall("Bear", 6);
+    h.Sync();
+    h.left->Shoot();
+    h.w.Run(0.5);
+    ASSERT_EQ(h.blueHand->parent(), &bear->transform());
+    bear->SetActive(false);
+    h.w.Step();
+    EXPECT_EQ(h.blueHand->parent(), &h.left->transform());
+    EXPECT_TRUE(h.blueHand->gameObject().activeInHierarchy());
+    h.w.Run(1.0);
+    EXPECT_EQ(StateOf(*h.left), ShotState::Home);
+
+    eng::GameObject* wall = h.Wall("Wall", 9);
+    h.Sync();
+    h.left->Shoot();
+    h.w.Run(0.5);
+    EXPECT_EQ(StateOf(*h.left), ShotState::Attached);
+    EXPECT_EQ(h.blueHand->parent(), &wall->transform());
+}
+
 // ---------------------------------------------------------------- rest pose
 
 // Switched off with its hand out and on again, a launcher finds its hand home, in the pose

@@ -326,6 +326,23 @@ INSTANTIATE_TEST_SUITE_P(ConnectQuest, ConnectContacts,
                                            ConnectCase{"TwoContactsFirstFinishesLast", 2.f, 1.f, 2.0}),
                          [](const ::testing::TestParamInfo<ConnectCase>& p) { return std::string(p.param.name); });
 
+// Two contacts count in the hint as each completes; one contact shows no count.
+TEST(ConnectQuest, TheHintCountsTheContactsDone) {
+    ChapterWorld world(kFrame);
+    HoldableObject* body = AddHoldable(world, 1.f);
+    HoldableObject* hand = AddHoldable(world, 2.f);
+    AddConnectQuest(world, body, hand);
+    AddConnectQuest(world, AddHoldable(world, 1.f));
+    world.StartChapter(0);
+    EXPECT_EQ(world.hintText->text, "Find the lever (0/2)");
+    body->OnTriggerEnter(*world.body);
+    hand->OnTriggerEnter(*world.redHand);
+    world.w.Step(Frames(1.0));
+    EXPECT_EQ(world.hintText->text, "Find the lever (1/2)");
+    world.w.Step(Frames(1.0));
+    EXPECT_EQ(world.hintText->text, "Hold the plate");
+}
+
 TEST(HoldableObject, CompletesAfterExactlyItsHoldingTimeOfUnbrokenContact) {
     ChapterWorld world(kFrame);
     HoldableObject* pad = AddHoldable(world, 1.5f);

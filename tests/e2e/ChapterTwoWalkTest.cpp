@@ -1,0 +1,56 @@
+// The walkthrough bot plays chapter 2 through the real input path: from an empty data folder,
+// and resumed from a save at each of its quests, where only the quests left are played.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "RunTansy.h"
+
+namespace {
+
+using test::CompletedQuests;
+using test::RunTansy;
+
+constexpr int kQuests = 15;
+const char* const kWalk = "walk '_Game/Scenes/Chapter 2' ";
+
+std::vector<int> QuestsFrom(int first) {
+    std::vector<int> left;
+    for (int q = first; q < kQuests; ++q) left.push_back(q);
+    return left;
+}
+
+TEST(ChapterTwoWalk, FromAnEmptyDataFolderEveryQuestIsWonInOrder) {
+    test::TempDataDir d("walk2");
+    const test::TansyRun r = RunTansy(kWalk + d.arg());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(CompletedQuests(r.out), QuestsFrom(0)) << r.out;
+    EXPECT_NE(r.out.find("Win panel opened"), std::string::npos) << r.out;
+}
+
+class ChapterTwoFromASave : public ::testing::TestWithParam<int> {};
+
+// A player who reached a quest of chapter 2 (chapter 1 cleared) goes on from it; winning
+// clears chapter 2 and leaves chapter 1's record as it was.
+TEST_P(ChapterTwoFromASave, ResumedAtTheQuestTheChapterIsWon) {
+    const int quest = GetParam();
+    test::TempDataDir d("walk2");
+    const test::TansyRun set = test::StoreSave(d, test::SaveAtQuest(quest, 1));
+    ASSERT_EQ(set.code, 0) << set.out;
+
+    const test::TansyRun r = RunTansy(kWalk + d.arg());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(CompletedQuests(r.out), QuestsFrom(quest)) << r.out;
+    const test::TansyRun saved = RunTansy("prefs get PlayerData " + d.arg());
+    const nlohmann::json p = nlohmann::json::parse(saved.out, nullptr, false);
+    ASSERT_TRUE(p.is_object()) << saved.out;
+    EXPECT_EQ(p.at("stageData").at(0).at("isCleared"), true);
+    EXPECT_EQ(p.at("stageData").at(1).at("isCleared"), true);
+    EXPECT_EQ(p.at("currentQuest"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryQuest, ChapterTwoFromASave, ::testing::Range(1, kQuests));
+
+}  // namespace
