@@ -50,6 +50,7 @@ struct ColliderState {
     uint64_t seenRelative = ~0ull;    // member: change count relative to the body's transform
     btTransform previous;             // world pose at the end of the last step (sweeps)
     bool hasPrevious = false;
+    uint64_t movedAt = 0;  // standalone: the step in which we last placed, moved or reshaped it
 };
 
 struct RigidbodyState {
@@ -68,6 +69,7 @@ struct RigidbodyState {
     Vec3 movePosition{0, 0, 0};
     Quat moveRotation{1, 0, 0, 0};
     btVector3 preStepVelocity{0, 0, 0};
+    bool activeBefore = true;  // awake when the step began
     bool Dynamic() const { return !kinematic && mass > 0; }
 };
 
@@ -79,10 +81,17 @@ struct PhysicsEvent {
     Collision collision;  // CollisionEnter only
 };
 
+// Lets the broadphase keep pairs of a trigger and what may enter it (their masks alone would
+// not), so trigger overlaps come from its pair cache instead of a search per trigger.
+struct TriggerPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
 struct PhysicsWorld {
     PhysicsWorld();
     ~PhysicsWorld();
 
+    TriggerPairFilter pairFilter;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -96,6 +105,7 @@ struct PhysicsWorld {
     std::set<PairKey> contactPairs;
     std::vector<PhysicsEvent> pending;
     int delivering = 0;
+    uint64_t stepCount = 1;  // counts steps, for ColliderState::movedAt
 
     // Membership.
     void AddCollider(Collider* c);
@@ -122,6 +132,10 @@ struct PhysicsWorld {
     static ColliderState* LeafOf(const btCollisionObject* o, int childIndex);
     static ColliderState* StandaloneOf(const btCollisionObject* o);
     static RigidbodyState* BodyOf(const btCollisionObject* o);
+    static const btCollisionObject* ObjectOf(const ColliderState& s);
+    // Asleep or static and not moved by us since the last step, so its overlaps are what they
+    // were. `sinceStepBegan` also asks that it was asleep when the step's contacts were made.
+    bool Still(const btCollisionObject* o, bool sinceStepBegan = false) const;
     btTransform LeafPose(const ColliderState& s) const;
     void WakeBodiesNear(const btVector3& min, const btVector3& max);
     static PairKey Key(Collider* a, Collider* b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
