@@ -65,6 +65,15 @@ bool TriggerPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadph
     return false;
 }
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 PhysicsWorld::PhysicsWorld() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     dispatcher.setNearCallback(NearCallback);

@@ -87,6 +87,15 @@ struct TriggerPairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's world, except that bodies asleep are not predicted every step (they stand still,
+// and a body is predicted again from the step it wakes in).
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
+};
+
 struct PhysicsWorld {
     PhysicsWorld();
     ~PhysicsWorld();
@@ -96,7 +105,7 @@ struct PhysicsWorld {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<std::unique_ptr<RigidbodyState>> bodies;
