@@ -26,10 +26,8 @@ uint64_t RelativeChange(const ColliderState& s, uint64_t cc) {
 
 float Damping(float drag) { return 1.f - std::exp(-std::max(drag, 0.f)); }
 
-bool IsTrigger(const btBroadphaseProxy* p) {
-    const ColliderState* s = PhysicsWorld::StandaloneOf(static_cast<const btCollisionObject*>(p->m_clientObject));
-    return s && s->isTrigger;
-}
+// Triggers, and only they, are in the trigger group; reading it spares a look at the object.
+bool IsTrigger(const btBroadphaseProxy* p) { return p->m_collisionFilterGroup == kGroupTrigger; }
 
 // Trigger pairs are tested by FindTriggerPairs, never handed to the solver.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
@@ -118,9 +116,8 @@ const btCollisionObject* PhysicsWorld::ObjectOf(const ColliderState& s) {
 
 bool PhysicsWorld::Still(const btCollisionObject* o, bool sinceStepBegan) const {
     if (o->isActive()) return false;
-    if (const ColliderState* s = StandaloneOf(o)) return s->movedAt != stepCount;
-    if (const RigidbodyState* b = BodyOf(o)) return !(sinceStepBegan && b->activeBefore);
-    return true;
+    if (o->getUserIndex() == kObjectBody && !sinceStepBegan) return true;
+    return o->getUserIndex2() != int(stepCount);
 }
 
 btTransform PhysicsWorld::LeafPose(const ColliderState& s) const {
@@ -226,7 +223,7 @@ void PhysicsWorld::Place(ColliderState& s) {
             o.forceActivationState(DISABLE_DEACTIVATION);
         world.updateSingleAabb(&o);
         s.seenChange = c.transform().changeCount();
-        s.movedAt = stepCount;
+        Stir(o);
         btVector3 mn, mx;
         o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
         WakeBodiesNear(mn, mx);
@@ -419,7 +416,7 @@ void PhysicsWorld::Sync() {
             btVector3 mn, mx;
             s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), mn, mx);
             if (reshape) RebuildShape(s);
-            s.movedAt = stepCount;
+            Stir(*s.object);
             s.object->setWorldTransform(target);
             world.updateSingleAabb(s.object.get());
             WakeBodiesNear(mn, mx);
@@ -467,7 +464,7 @@ void PhysicsWorld::FollowBodies() {
         const uint64_t cc = s.collider->transform().changeCount();
         if (cc == s.seenChange) continue;
         s.seenChange = cc;
-        s.movedAt = stepCount;
+        Stir(*s.object);
         s.object->setWorldTransform(TargetPose(s));
         world.updateSingleAabb(s.object.get());
     }
@@ -496,7 +493,7 @@ void PhysicsWorld::Step(float dt) {
     Sync();
     for (auto& b : bodies) {
         b->preStepVelocity = b->body->getLinearVelocity();
-        b->activeBefore = b->body->isActive();
+        if (b->body->isActive()) Stir(*b->body);
     }
     world.stepSimulation(dt, 0, dt);
     WriteBackBodies();
@@ -583,6 +580,7 @@ void PhysicsWorld::FindTriggerPairs() {
     btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
     const btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
     for (int i = 0, n = cache->getNumOverlappingPairs(); i < n; ++i) {
+        if (!IsTrigger(pairs[i].m_pProxy0) && !IsTrigger(pairs[i].m_pProxy1)) continue;
         auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
         ColliderState* s0 = StandaloneOf(o0);

@@ -50,7 +50,6 @@ struct ColliderState {
     uint64_t seenRelative = ~0ull;    // member: change count relative to the body's transform
     btTransform previous;             // world pose at the end of the last step (sweeps)
     bool hasPrevious = false;
-    uint64_t movedAt = 0;  // standalone: the step in which we last placed, moved or reshaped it
 };
 
 struct RigidbodyState {
@@ -69,7 +68,6 @@ struct RigidbodyState {
     Vec3 movePosition{0, 0, 0};
     Quat moveRotation{1, 0, 0, 0};
     btVector3 preStepVelocity{0, 0, 0};
-    bool activeBefore = true;  // awake when the step began
     bool Dynamic() const { return !kinematic && mass > 0; }
 };
 
@@ -114,7 +112,10 @@ struct PhysicsWorld {
     std::set<PairKey> contactPairs;
     std::vector<PhysicsEvent> pending;
     int delivering = 0;
-    uint64_t stepCount = 1;  // counts steps, for ColliderState::movedAt
+    // Counts steps. A collision object's second user index holds the step in which we last
+    // placed, moved or reshaped it (standalone), or in which it began awake (body).
+    uint64_t stepCount = 1;
+    void Stir(btCollisionObject& o) const { o.setUserIndex2(int(stepCount)); }
 
     // Membership.
     void AddCollider(Collider* c);
