@@ -440,6 +440,22 @@ TEST_F(PhysicsFixture, FallingBodyLandsOnceAndRests) {
     EXPECT_NEAR(c.relativeVelocity.y, 7.f, 0.6f);
 }
 
+// Contacts of a body asleep are kept without looking at them; lifting it must still end them.
+TEST_F(PhysicsFixture, SleepingBodyLiftedAndDroppedLandsAgain) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* crate = Box("crate", {0, 1, 0}, {1, 1, 1});
+    auto* rb = crate->AddComponent<eng::Rigidbody>();
+    Log(crate);
+    w.Run(4.0);
+    ASSERT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(Take(), (Events{"crate hit floor"}));
+    w.Step(10);
+    EXPECT_TRUE(Take().empty()) << "resting is no new contact";
+    crate->transform().SetPosition({0, 2, 0});
+    w.Run(2.0);
+    EXPECT_EQ(Take(), (Events{"crate hit floor"}));
+}
+
 struct ForceCase {
     const char* name;
     eng::ForceMode mode;
