@@ -20,8 +20,8 @@ constexpr int kGroupCharacter = btBroadphaseProxy::CharacterFilter;
 // `cc` is the collider's transform change count. A collider on its body's own object never
 // moves relative to it, which spares walking the parents twice for most bodies.
 uint64_t RelativeChange(const ColliderState& s, uint64_t cc) {
-    const Transform& bodyTransform = s.body->rb->transform();
-    return &s.collider->transform() == &bodyTransform ? 0 : cc - bodyTransform.changeCount();
+    const Transform* bodyTransform = s.body->transform;
+    return s.transform == bodyTransform ? 0 : cc - bodyTransform->changeCount();
 }
 
 float Damping(float drag) { return 1.f - std::exp(-std::max(drag, 0.f)); }
@@ -156,6 +156,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     if (c->state_) return;
     auto s = std::make_unique<ColliderState>();
     s->collider = c;
+    s->transform = &c->transform();
     c->state_ = s.get();
     ColliderState& ref = *s;
     colliders.push_back(std::move(s));
@@ -253,6 +254,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (rb->state_) return;
     auto b = std::make_unique<RigidbodyState>();
     b->rb = rb;
+    b->transform = &rb->transform();
     rb->state_ = b.get();
     RigidbodyState& ref = *b;
     bodies.push_back(std::move(b));
@@ -394,7 +396,7 @@ void PhysicsWorld::Sync() {
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState& s = *colliders[i];
         Collider& c = *s.collider;
-        const uint64_t cc = c.transform().changeCount();
+        const uint64_t cc = s.transform->changeCount();
         const bool moved = s.object ? cc != s.seenChange : (s.body && RelativeChange(s, cc) != s.seenRelative);
         const bool rbMoved = s.body && cc != s.seenChange;
         bool replace =
@@ -429,7 +431,6 @@ void PhysicsWorld::Sync() {
     }
     for (auto& bp : bodies) {
         RigidbodyState& b = *bp;
-        Rigidbody& rb = *b.rb;
         if (rebuild.count(&b)) {
             RebuildBody(b);
             b.body->activate(true);
@@ -437,7 +438,7 @@ void PhysicsWorld::Sync() {
             RefreshBody(b);
         }
         btRigidBody& body = *b.body;
-        const Transform& t = rb.transform();
+        const Transform& t = *b.transform;
         const uint64_t cc = t.changeCount();
         if (cc != b.seenChange || b.hasMoveTarget || b.hasRotationTarget) {
             const Vec3 p = b.hasMoveTarget ? b.movePosition : t.position();
@@ -461,7 +462,7 @@ void PhysicsWorld::FollowBodies() {
     for (auto& sp : colliders) {
         ColliderState& s = *sp;
         if (!s.object || !s.attachedTo || !s.attachedTo->state_ || !s.attachedTo->state_->Dynamic()) continue;
-        const uint64_t cc = s.collider->transform().changeCount();
+        const uint64_t cc = s.transform->changeCount();
         if (cc == s.seenChange) continue;
         s.seenChange = cc;
         Stir(*s.object);
@@ -475,7 +476,7 @@ void PhysicsWorld::WriteBackBodies() {
         RigidbodyState& b = *bp;
         const bool targeted = b.hasMoveTarget || b.hasRotationTarget;
         if (!targeted && !(b.Dynamic() && b.body->isActive())) continue;  // untouched: Sync's view holds
-        Transform& t = b.rb->transform();
+        Transform& t = *b.transform;
         if (b.Dynamic()) {
             const btTransform w =
                 b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b.comOffset));

@@ -32,6 +32,7 @@ enum ObjectKind : int { kObjectCollider = 1, kObjectBody = 2, kObjectQuery = 3 }
 
 struct ColliderState {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's, kept at hand for the per-step checks
     std::unique_ptr<btCollisionShape> shape;
     Vec3 shapeOffset{0, 0, 0};
     ShapeKey key;
@@ -54,6 +55,7 @@ struct ColliderState {
 
 struct RigidbodyState {
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;  // the body's
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;  // stands in while the body has no collider
     std::unique_ptr<btRigidBody> body;
