@@ -1,7 +1,12 @@
 // Physics, character and navigation costs (run by hand, not in CTest):
 //   PhysicsRoomFixedStep: one 1/60 s frame with one fixed step of a room with 200 static
 //     colliders, 30 triggers, 20 awake rigid bodies, one walking character and two agents.
-//     Budget: under 0.3 ms.
+//     This is our chapter-like room, heavier than the plain one below. Budget: under 0.3 ms.
+//   PhysicsPlainRoomStep: the plain room other engines are compared on: a floor, 200 static
+//     boxes, 30 triggers and 20 falling bodies at 60 Hz, bodies left to sleep, no character,
+//     no agents.
+//   PhysicsSleepingBodies/N: one frame of N bodies asleep on a floor (20, 200, 2,000), so the
+//     growth per body shows. Budget: under 100 us at 2,000.
 //   NavMeshBuild60m: building the nav mesh of a 60 x 60 m level. Budget: under 100 ms.
 #include <benchmark/benchmark.h>
 
@@ -106,6 +111,59 @@ struct Room {
         engine.Step(1.0 / 60.0);
     }
 };
+
+// A floor, 199 more static boxes, 30 triggers and 20 boxes dropped among them.
+struct PlainRoom {
+    eng::Engine engine;
+
+    PlainRoom() {
+        eng::Log::SetMinLevel(eng::LogLevel::Error);
+        Box(engine, {0, -0.5f, 0}, {40, 1, 40});
+        for (int i = 0; i < 199; ++i) {
+            const float x = -17.f + float(i % 14) * 2.6f, z = -17.f + float(i / 14) * 2.6f;
+            Box(engine, {x, 0.25f + 0.5f * float(i % 3), z}, {0.5f, 0.5f + float(i % 3), 0.5f});
+        }
+        for (int i = 0; i < 30; ++i)
+            Box(engine, {-15.f + float(i % 6) * 6.f, 1.f, -12.f + float(i / 6) * 6.f}, {2, 2, 2}, true);
+        for (int i = 0; i < 20; ++i) {
+            auto* go = Box(engine, {-6.f + float(i % 5) * 3.f, 2.f + float(i / 5), 6.f}, {0.6f, 0.6f, 0.6f});
+            go->AddComponent<eng::Rigidbody>();
+        }
+        for (int i = 0; i < 60; ++i) engine.Step(1.0 / 60.0);
+    }
+};
+
+void PhysicsPlainRoomStep(benchmark::State& state) {
+    auto room = std::make_unique<PlainRoom>();
+    for (auto _ : state) room->engine.Step(1.0 / 60.0);
+    state.counters["colliders"] = 200 + 30 + 20;
+}
+BENCHMARK(PhysicsPlainRoomStep)->Unit(benchmark::kMicrosecond);
+
+void PhysicsSleepingBodies(benchmark::State& state) {
+    eng::Log::SetMinLevel(eng::LogLevel::Error);
+    eng::Engine engine;
+    const int n = int(state.range(0));
+    const int side = int(std::ceil(std::sqrt(float(n))));
+    Box(engine, {0, -0.5f, 0}, {float(side) + 4, 1, float(side) + 4});
+    std::vector<eng::Rigidbody*> bodies;
+    for (int i = 0; i < n; ++i) {
+        const float x = -0.5f * float(side) + float(i % side), z = -0.5f * float(side) + float(i / side);
+        bodies.push_back(Box(engine, {x, 0.26f, z}, {0.5f, 0.5f, 0.5f})->AddComponent<eng::Rigidbody>());
+    }
+    auto asleep = [&] {
+        for (eng::Rigidbody* rb : bodies)
+            if (!rb->IsSleeping()) return false;
+        return true;
+    };
+    for (int i = 0; i < 600 && !asleep(); ++i) engine.Step(1.0 / 60.0);
+    if (!asleep()) state.SkipWithError("the bodies did not fall asleep");
+    for (auto _ : state) engine.Step(1.0 / 60.0);
+    if (!asleep()) state.SkipWithError("a body woke during the run");
+    state.counters["per_body"] =
+        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(PhysicsSleepingBodies)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void PhysicsRoomFixedStep(benchmark::State& state) {
     auto room = std::make_unique<Room>();

@@ -17,11 +17,27 @@ constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
 constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
 constexpr int kGroupCharacter = btBroadphaseProxy::CharacterFilter;
 
-uint64_t RelativeChange(const ColliderState& s) {
-    return s.collider->transform().changeCount() - s.body->rb->transform().changeCount();
+// `cc` is the collider's transform change count. A collider on its body's own object never
+// moves relative to it, which spares walking the parents twice for most bodies.
+uint64_t RelativeChange(const ColliderState& s, uint64_t cc) {
+    const Transform* bodyTransform = s.body->transform;
+    return s.transform == bodyTransform ? 0 : cc - bodyTransform->changeCount();
 }
 
 float Damping(float drag) { return 1.f - std::exp(-std::max(drag, 0.f)); }
+
+// Triggers, and only they, are in the trigger group; reading it spares a look at the object.
+bool IsTrigger(const btBroadphaseProxy* p) { return p->m_collisionFilterGroup == kGroupTrigger; }
+
+// Trigger pairs are tested by FindTriggerPairs, never handed to the solver.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (IsTrigger(pair.m_pProxy0) || IsTrigger(pair.m_pProxy1)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
 
 // Any rigid body whose broadphase box meets the query box.
 struct WakeCallback : btBroadphaseAabbCallback {
@@ -34,7 +50,31 @@ struct WakeCallback : btBroadphaseAabbCallback {
 
 }  // namespace
 
+bool TriggerPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
+        (p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return true;
+    if (!IsTrigger(p1)) std::swap(p0, p1);
+    if (!IsTrigger(p1)) return false;
+    const auto* trigger = PhysicsWorld::StandaloneOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    const auto* o = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    if (const ColliderState* other = PhysicsWorld::StandaloneOf(o)) return trigger->mobile || other->mobile;
+    if (const RigidbodyState* b = PhysicsWorld::BodyOf(o)) return !b->members.empty();
+    return false;
+}
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 PhysicsWorld::PhysicsWorld() {
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+    dispatcher.setNearCallback(NearCallback);
     world.setGravity(btVector3(0, -9.81f, 0));
     // Static shapes and triggers keep their boxes until we move them ourselves.
     world.setForceUpdateAllAabbs(false);
@@ -67,6 +107,17 @@ ColliderState* PhysicsWorld::LeafOf(const btCollisionObject* o, int childIndex) 
     if (!b) return nullptr;
     if (childIndex >= 0 && childIndex < int(b->members.size())) return b->members[size_t(childIndex)];
     return b->members.size() == 1 ? b->members[0] : nullptr;
+}
+
+const btCollisionObject* PhysicsWorld::ObjectOf(const ColliderState& s) {
+    if (s.object) return s.object.get();
+    return s.body ? s.body->body.get() : nullptr;
+}
+
+bool PhysicsWorld::Still(const btCollisionObject* o, bool sinceStepBegan) const {
+    if (o->isActive()) return false;
+    if (o->getUserIndex() == kObjectBody && !sinceStepBegan) return true;
+    return o->getUserIndex2() != int(stepCount);
 }
 
 btTransform PhysicsWorld::LeafPose(const ColliderState& s) const {
@@ -105,6 +156,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     if (c->state_) return;
     auto s = std::make_unique<ColliderState>();
     s->collider = c;
+    s->transform = &c->transform();
     c->state_ = s.get();
     ColliderState& ref = *s;
     colliders.push_back(std::move(s));
@@ -172,6 +224,7 @@ void PhysicsWorld::Place(ColliderState& s) {
             o.forceActivationState(DISABLE_DEACTIVATION);
         world.updateSingleAabb(&o);
         s.seenChange = c.transform().changeCount();
+        Stir(o);
         btVector3 mn, mx;
         o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
         WakeBodiesNear(mn, mx);
@@ -201,6 +254,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (rb->state_) return;
     auto b = std::make_unique<RigidbodyState>();
     b->rb = rb;
+    b->transform = &rb->transform();
     rb->state_ = b.get();
     RigidbodyState& ref = *b;
     bodies.push_back(std::move(b));
@@ -290,7 +344,7 @@ void PhysicsWorld::RebuildBody(RigidbodyState& b) {
         btTransform child = locals[i];
         child.setOrigin(child.getOrigin() - com);
         b.compound->addChildShape(child, b.members[i]->shape.get());
-        b.members[i]->seenRelative = RelativeChange(*b.members[i]);
+        b.members[i]->seenRelative = RelativeChange(*b.members[i], b.members[i]->collider->transform().changeCount());
     }
     if (b.members.empty()) {
         if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.05f);
@@ -342,8 +396,8 @@ void PhysicsWorld::Sync() {
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState& s = *colliders[i];
         Collider& c = *s.collider;
-        const uint64_t cc = c.transform().changeCount();
-        const bool moved = s.object ? cc != s.seenChange : (s.body && RelativeChange(s) != s.seenRelative);
+        const uint64_t cc = s.transform->changeCount();
+        const bool moved = s.object ? cc != s.seenChange : (s.body && RelativeChange(s, cc) != s.seenRelative);
         const bool rbMoved = s.body && cc != s.seenChange;
         bool replace =
             c.isTrigger != s.isTrigger || c.gameObject().layer() != s.layer || c.characterCapsule_ != s.character;
@@ -358,10 +412,14 @@ void PhysicsWorld::Sync() {
         const bool reshape = !SameShape(c, s.key, (moved || rbMoved) ? c.transform().lossyScale() : s.key.scale);
         if (s.object) {
             if (!moved && !reshape) continue;
+            // Most "moves" write the pose it already has (hands held still, tweens at rest).
+            const btTransform target = TargetPose(s);
+            if (!reshape && SamePose(target, s.object->getWorldTransform())) continue;
             btVector3 mn, mx;
             s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), mn, mx);
             if (reshape) RebuildShape(s);
-            s.object->setWorldTransform(TargetPose(s));
+            Stir(*s.object);
+            s.object->setWorldTransform(target);
             world.updateSingleAabb(s.object.get());
             WakeBodiesNear(mn, mx);
             s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), mn, mx);
@@ -373,7 +431,6 @@ void PhysicsWorld::Sync() {
     }
     for (auto& bp : bodies) {
         RigidbodyState& b = *bp;
-        Rigidbody& rb = *b.rb;
         if (rebuild.count(&b)) {
             RebuildBody(b);
             b.body->activate(true);
@@ -381,12 +438,14 @@ void PhysicsWorld::Sync() {
             RefreshBody(b);
         }
         btRigidBody& body = *b.body;
-        const Transform& t = rb.transform();
+        const Transform& t = *b.transform;
         const uint64_t cc = t.changeCount();
         if (cc != b.seenChange || b.hasMoveTarget || b.hasRotationTarget) {
             const Vec3 p = b.hasMoveTarget ? b.movePosition : t.position();
             const Quat q = b.hasRotationTarget ? b.moveRotation : t.rotation();
             const btTransform pose = ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.comOffset));
+            b.seenChange = cc;
+            if (!b.hasMoveTarget && !b.hasRotationTarget && SamePose(pose, body.getWorldTransform())) continue;
             body.setWorldTransform(pose);
             // A dynamic body moved by code is placed; a kinematic one travels (Bullet takes its
             // velocity from the move, so it pushes what it meets).
@@ -403,9 +462,10 @@ void PhysicsWorld::FollowBodies() {
     for (auto& sp : colliders) {
         ColliderState& s = *sp;
         if (!s.object || !s.attachedTo || !s.attachedTo->state_ || !s.attachedTo->state_->Dynamic()) continue;
-        const uint64_t cc = s.collider->transform().changeCount();
+        const uint64_t cc = s.transform->changeCount();
         if (cc == s.seenChange) continue;
         s.seenChange = cc;
+        Stir(*s.object);
         s.object->setWorldTransform(TargetPose(s));
         world.updateSingleAabb(s.object.get());
     }
@@ -414,15 +474,14 @@ void PhysicsWorld::FollowBodies() {
 void PhysicsWorld::WriteBackBodies() {
     for (auto& bp : bodies) {
         RigidbodyState& b = *bp;
-        Transform& t = b.rb->transform();
         const bool targeted = b.hasMoveTarget || b.hasRotationTarget;
+        if (!targeted && !(b.Dynamic() && b.body->isActive())) continue;  // untouched: Sync's view holds
+        Transform& t = *b.transform;
         if (b.Dynamic()) {
-            if (b.body->isActive() || targeted) {
-                const btTransform w =
-                    b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b.comOffset));
-                t.SetPositionAndRotation(ToVec(w.getOrigin()), ToQuat(w.getRotation()));
-            }
-        } else if (targeted) {
+            const btTransform w =
+                b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b.comOffset));
+            t.SetPositionAndRotation(ToVec(w.getOrigin()), ToQuat(w.getRotation()));
+        } else {
             if (b.hasMoveTarget) t.SetPosition(b.movePosition);
             if (b.hasRotationTarget) t.SetRotation(b.moveRotation);
         }
@@ -433,12 +492,16 @@ void PhysicsWorld::WriteBackBodies() {
 
 void PhysicsWorld::Step(float dt) {
     Sync();
-    for (auto& b : bodies) b->preStepVelocity = b->body->getLinearVelocity();
+    for (auto& b : bodies) {
+        b->preStepVelocity = b->body->getLinearVelocity();
+        if (b->body->isActive()) Stir(*b->body);
+    }
     world.stepSimulation(dt, 0, dt);
     WriteBackBodies();
     FollowBodies();
     FindTriggerPairs();
     FindContacts();
+    ++stepCount;  // what moves or joins from here on counts for the next step
     Deliver();
 }
 
@@ -514,19 +577,42 @@ float SweepThreshold(const ColliderState& s) {
 
 void PhysicsWorld::FindTriggerPairs() {
     std::set<PairKey> now, touched;
-    for (auto& sp : colliders) {
-        ColliderState& s = *sp;
-        if (!s.isTrigger || !s.object) continue;
+    // Candidates are the broadphase's pairs with a trigger in them (see TriggerPairFilter).
+    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    const btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+    for (int i = 0, n = cache->getNumOverlappingPairs(); i < n; ++i) {
+        if (!IsTrigger(pairs[i].m_pProxy0) && !IsTrigger(pairs[i].m_pProxy1)) continue;
+        auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        ColliderState* s0 = StandaloneOf(o0);
+        ColliderState* s1 = StandaloneOf(o1);
+        const bool t0 = s0 && s0->isTrigger, t1 = s1 && s1->isTrigger;
+        if (!t0 && !t1) continue;
+        ColliderState* self = t0 && t1 ? std::min(s0, s1) : t0 ? s0 : s1;
+        btCollisionObject* other = self == s0 ? o1 : o0;
+        if (Still(self->object.get()) && Still(other)) {
+            // Nothing moved: what was inside stays inside (a body asleep in a trigger is still in it).
+            auto keep = [&](const ColliderState* leaf) {
+                const PairKey k = Key(self->collider, leaf->collider);
+                if (triggerPairs.count(k)) now.insert(k);
+            };
+            if (const ColliderState* os = StandaloneOf(other))
+                keep(os);
+            else if (const RigidbodyState* b = BodyOf(other))
+                for (const ColliderState* m : b->members) keep(m);
+            continue;
+        }
         TriggerTest cb;
         cb.w = this;
-        cb.self = &s;
+        cb.self = self;
         cb.out = &now;
-        world.contactTest(s.object.get(), cb);
+        if (cb.needsCollision(other->getBroadphaseHandle())) world.contactPairTest(self->object.get(), other, cb);
     }
     // Fast movers: a small trigger can cross a thin one inside a single step.
     for (auto& sp : colliders) {
         ColliderState& s = *sp;
         if (!s.mobile) continue;
+        if (const btCollisionObject* o = ObjectOf(s); s.hasPrevious && o && Still(o)) continue;  // where it was
         const btTransform cur = LeafPose(s);
         if (s.hasPrevious && s.shape->isConvex() &&
             (cur.getOrigin() - s.previous.getOrigin()).length() > SweepThreshold(s)) {
@@ -611,6 +697,7 @@ void PhysicsWorld::FindContacts() {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        if (Still(o0, true) && Still(o1, true)) continue;  // asleep on something asleep or static: as it was
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             ColliderState* l0 = LeafOf(o0, pt.m_index0);
@@ -631,12 +718,19 @@ void PhysicsWorld::FindContacts() {
         }
     }
     auto velocityOf = [](ColliderState* s) { return s->body ? ToVec(s->body->preStepVelocity) : Vec3(0); };
-    std::set<PairKey> keys;
     std::vector<PairKey> fresh;
-    for (auto& [k, f] : now) {
-        keys.insert(k);
+    for (auto& [k, f] : now)
         if (!contactPairs.count(k)) fresh.push_back(k);
-    }
+    // A pair not seen this step has ended, unless both sides slept through it.
+    std::erase_if(contactPairs, [&](const PairKey& k) {
+        if (now.count(k)) return false;
+        const ColliderState* a = k.first->state_;
+        const ColliderState* b = k.second->state_;
+        const btCollisionObject* oa = a ? ObjectOf(*a) : nullptr;
+        const btCollisionObject* ob = b ? ObjectOf(*b) : nullptr;
+        return !(oa && ob && Still(oa, true) && Still(ob, true));
+    });
+    contactPairs.insert(fresh.begin(), fresh.end());
     std::sort(fresh.begin(), fresh.end(), ByAge);
     for (const PairKey& k : fresh) {
         Found& f = now[k];
@@ -660,7 +754,6 @@ void PhysicsWorld::FindContacts() {
                 pending.push_back({PhysicsEvent::CollisionEnter, go, self->collider, other->collider, col});
         }
     }
-    contactPairs = std::move(keys);
 }
 
 // ---------------------------------------------------------------- delivery

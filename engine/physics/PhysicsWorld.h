@@ -32,6 +32,7 @@ enum ObjectKind : int { kObjectCollider = 1, kObjectBody = 2, kObjectQuery = 3 }
 
 struct ColliderState {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's, kept at hand for the per-step checks
     std::unique_ptr<btCollisionShape> shape;
     Vec3 shapeOffset{0, 0, 0};
     ShapeKey key;
@@ -54,6 +55,7 @@ struct ColliderState {
 
 struct RigidbodyState {
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;  // the body's
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;  // stands in while the body has no collider
     std::unique_ptr<btRigidBody> body;
@@ -79,15 +81,31 @@ struct PhysicsEvent {
     Collision collision;  // CollisionEnter only
 };
 
+// Lets the broadphase keep pairs of a trigger and what may enter it (their masks alone would
+// not), so trigger overlaps come from its pair cache instead of a search per trigger.
+struct TriggerPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// Bullet's world, except that bodies asleep are not predicted every step (they stand still,
+// and a body is predicted again from the step it wakes in).
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
+};
+
 struct PhysicsWorld {
     PhysicsWorld();
     ~PhysicsWorld();
 
+    TriggerPairFilter pairFilter;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<std::unique_ptr<RigidbodyState>> bodies;
@@ -96,6 +114,10 @@ struct PhysicsWorld {
     std::set<PairKey> contactPairs;
     std::vector<PhysicsEvent> pending;
     int delivering = 0;
+    // Counts steps. A collision object's second user index holds the step in which we last
+    // placed, moved or reshaped it (standalone), or in which it began awake (body).
+    uint64_t stepCount = 1;
+    void Stir(btCollisionObject& o) const { o.setUserIndex2(int(stepCount)); }
 
     // Membership.
     void AddCollider(Collider* c);
@@ -122,6 +144,10 @@ struct PhysicsWorld {
     static ColliderState* LeafOf(const btCollisionObject* o, int childIndex);
     static ColliderState* StandaloneOf(const btCollisionObject* o);
     static RigidbodyState* BodyOf(const btCollisionObject* o);
+    static const btCollisionObject* ObjectOf(const ColliderState& s);
+    // Asleep or static and not moved by us since the last step, so its overlaps are what they
+    // were. `sinceStepBegan` also asks that it was asleep when the step's contacts were made.
+    bool Still(const btCollisionObject* o, bool sinceStepBegan = false) const;
     btTransform LeafPose(const ColliderState& s) const;
     void WakeBodiesNear(const btVector3& min, const btVector3& max);
     static PairKey Key(Collider* a, Collider* b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }

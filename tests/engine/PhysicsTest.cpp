@@ -284,6 +284,76 @@ TEST_F(PhysicsFixture, ReEnabledInsideIsANewEnter) {
     EXPECT_EQ(Take(), (Events{"zone enter visitor", "zone exit visitor", "zone enter visitor"}));
 }
 
+struct SleeperCase {
+    const char* name;
+    std::function<void(eng::GameObject* crate)> act;
+    Events expected;
+};
+
+class PhysicsSleeperInTrigger : public PhysicsFixture, public ::testing::WithParamInterface<SleeperCase> {};
+
+// A body that comes to rest inside a trigger stays inside while it sleeps, and leaves like any other.
+TEST_P(PhysicsSleeperInTrigger, StaysInsideWhileAsleep) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* zone = Box("zone", {0, 1, 0}, {2, 2, 2}, true);
+    auto* crate = Box("crate", {0, 1.5f, 0}, {0.5f, 0.5f, 0.5f});
+    auto* rb = crate->AddComponent<eng::Rigidbody>();
+    Log(zone);
+    Log(crate);
+    w.Run(4.0);
+    ASSERT_TRUE(rb->IsSleeping());
+    const Events landed = Take();
+    EXPECT_EQ(std::count(landed.begin(), landed.end(), "zone enter crate"), 1);
+    EXPECT_EQ(std::count(landed.begin(), landed.end(), "crate enter zone"), 1);
+    EXPECT_EQ(std::count(landed.begin(), landed.end(), "zone exit crate"), 0);
+    w.Step(20);
+    EXPECT_TRUE(Take().empty()) << "asleep inside is still inside";
+    GetParam().act(crate);
+    w.Step(3);
+    EXPECT_EQ(Take(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PhysicsSleeperInTrigger,
+    ::testing::Values(SleeperCase{"LeftAlone", [](auto*) {}, {}},
+                      SleeperCase{"ColliderDisabled",
+                                  [](auto* c) { c->template GetComponent<eng::Collider>()->SetEnabled(false); },
+                                  {"zone exit crate", "crate exit zone"}},
+                      SleeperCase{"MovedOutByItsTransform",
+                                  [](auto* c) {
+                                      c->transform().SetPosition({5, 0.25f, 0});
+                                  },
+                                  {"zone exit crate", "crate exit zone"}},
+                      SleeperCase{
+                          "WokenInPlace", [](auto* c) { c->template GetComponent<eng::Rigidbody>()->WakeUp(); }, {}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A trigger that moves only because its parent does still finds what it now covers; one
+// rewritten with the pose it already has is no move at all.
+TEST_F(PhysicsFixture, TriggerMovedByItsParentOnly) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* crate = Box("crate", {5, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
+    auto* rb = crate->AddComponent<eng::Rigidbody>();
+    auto* rig = w.Create("rig");
+    auto* zone = Box("zone", {0, 1, 0}, {2, 2, 2}, true);
+    zone->transform().SetParent(&rig->transform());
+    Log(zone);
+    w.Run(3.0);
+    ASSERT_TRUE(rb->IsSleeping());
+    EXPECT_TRUE(Take().empty());
+    rig->transform().SetPosition({5, 0, 0});
+    w.Step();
+    EXPECT_EQ(Take(), (Events{"zone enter crate"}));
+    for (int i = 0; i < 10; ++i) {
+        rig->transform().SetPosition({5, 0, 0});
+        w.Step();
+    }
+    EXPECT_TRUE(Take().empty());
+    rig->transform().SetPosition({0, 0, 0});
+    w.Step();
+    EXPECT_EQ(Take(), (Events{"zone exit crate"}));
+}
+
 // A handler that destroys the other side and switches a third collider off mid-delivery.
 class Smasher : public eng::Behaviour {
 public:
@@ -368,6 +438,22 @@ TEST_F(PhysicsFixture, FallingBodyLandsOnceAndRests) {
     EXPECT_GT(c.contacts[0].normal.y, 0.9f) << "normal points from the floor to the crate";
     // About sqrt(2 g h) for a 2.5 m drop, the floor's velocity relative to the crate points up.
     EXPECT_NEAR(c.relativeVelocity.y, 7.f, 0.6f);
+}
+
+// Contacts of a body asleep are kept without looking at them; lifting it must still end them.
+TEST_F(PhysicsFixture, SleepingBodyLiftedAndDroppedLandsAgain) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* crate = Box("crate", {0, 1, 0}, {1, 1, 1});
+    auto* rb = crate->AddComponent<eng::Rigidbody>();
+    Log(crate);
+    w.Run(4.0);
+    ASSERT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(Take(), (Events{"crate hit floor"}));
+    w.Step(10);
+    EXPECT_TRUE(Take().empty()) << "resting is no new contact";
+    crate->transform().SetPosition({0, 2, 0});
+    w.Run(2.0);
+    EXPECT_EQ(Take(), (Events{"crate hit floor"}));
 }
 
 struct ForceCase {
