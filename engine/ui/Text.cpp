@@ -25,10 +25,11 @@ const TextLayoutResult& Text::CurrentLayout() {
         sheet = spriteSheetName.empty() ? SpriteLibrary::DefaultSheet() : SpriteLibrary::FindSheet(spriteSheetName);
     RectTransform* rt = rectTransform();
     const Rect& r = rt->screenRect();
-    Key key{text,       fontSize * rt->pixelScale().y, r.size(), alignment, wrap, lineSpacing, richText, color, f.get(),
-            sheet.get()};
-    if (cached_ && key == key_) return layout_;
-    key_ = std::move(key);
+    const Key key{
+        fontSize * rt->pixelScale().y, r.size(), alignment, wrap, lineSpacing, richText, color, f.get(), sheet.get()};
+    if (cached_ && key == key_ && keyText_ == text) return layout_;
+    key_ = key;
+    keyText_ = text;
     cached_ = true;
     layout_ = {};
     if (!f) return layout_;

@@ -30,8 +30,8 @@ public:
     const TextLayoutResult& CurrentLayout();
 
 private:
+    // What the layout was made from, the text aside (kept apart so checking it copies nothing).
     struct Key {
-        std::string text;
         float pixelSize = 0;
         Vec2 box{};
         TextAnchor alignment{};
@@ -44,6 +44,7 @@ private:
         bool operator==(const Key&) const = default;
     };
     Key key_;
+    std::string keyText_;
     bool cached_ = false;
     TextLayoutResult layout_;
 };
