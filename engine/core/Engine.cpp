@@ -13,14 +13,9 @@
 namespace eng {
 
 namespace {
-uint64_t g_hierarchyChanges = 0;
-}
-
-uint64_t HierarchyChanges() { return g_hierarchyChanges; }
-void NoteHierarchyChange() { ++g_hierarchyChanges; }
-namespace {
 
 Engine* g_engine = nullptr;
+uint64_t g_hierarchyChanges = 0;
 
 std::unordered_map<std::type_index, std::string>& TypeNames() {
     static std::unordered_map<std::type_index, std::string> names;
@@ -39,6 +34,9 @@ std::string ShortDemangled(const char* mangled) {
 }
 
 }  // namespace
+
+uint64_t HierarchyChanges() { return g_hierarchyChanges; }
+void NoteHierarchyChange() { ++g_hierarchyChanges; }
 
 void Engine::RegisterTypeName(std::type_index t, std::string name) { TypeNames()[t] = std::move(name); }
 
