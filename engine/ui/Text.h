@@ -30,7 +30,8 @@ public:
     const TextLayoutResult& CurrentLayout();
 
 private:
-    // What the layout was made from, the text aside (kept apart so checking it copies nothing).
+    // What the layout was made from, the text aside (kept apart so checking it copies nothing);
+    // not the colour, which Populate applies.
     struct Key {
         float pixelSize = 0;
         Vec2 box{};
@@ -38,7 +39,6 @@ private:
         bool wrap = false;
         float lineSpacing = 0;
         bool richText = false;
-        Color color{};
         const Font* font = nullptr;
         const SpriteSheet* sheet = nullptr;
         bool operator==(const Key&) const = default;

@@ -151,6 +151,26 @@ TEST(UiLayoutCache, ChangeDuringTheFrameReachesTheDrawList) {
     EXPECT_EQ(label->rectTransform()->screenRect().width, 0);
 }
 
+// A fading caption: the glyphs keep their places, and each frame's colour reaches them; words
+// coloured by markup keep their own colour.
+TEST(UiLayoutCache, TextColourChangeReachesItsGlyphs) {
+    test::UiWorld ui;
+    auto* label = ui.Element("Label", 0, 0, 400, 100)->gameObject().AddComponent<eng::Text>();
+    label->text = "A<color=#F00>B</color>";
+    ui.w.Step();
+    const auto& first = eng::UiSystem::Get().DrawList().vertices;
+    ASSERT_EQ(first.size(), 8u);
+    EXPECT_EQ(first[0].color, eng::Color(1, 1, 1, 1));
+    for (const float alpha : {0.75f, 0.25f}) {
+        label->color = {0, 1, 0, alpha};
+        ui.w.Step();
+        const auto& v = eng::UiSystem::Get().DrawList().vertices;
+        ASSERT_EQ(v.size(), 8u);
+        EXPECT_EQ(v[0].color, eng::Color(0, 1, 0, alpha)) << "the plain glyph missed the new colour";
+        EXPECT_EQ(v[4].color, eng::Color(1, 0, 0, 1)) << "the markup colour is the word's own";
+    }
+}
+
 // A panel in the scene moved by the game (a door carrying a display) draws where it now is,
 // though nothing on it was laid out again.
 TEST(UiLayoutCache, MovedWorldCanvasDrawsWhereItIs) {
