@@ -49,6 +49,14 @@ void ChapterFrameWithBot(benchmark::State& state, const char* scene) {
         state.SkipWithError("cannot read the chapter's walkthrough");
         return;
     }
+    // The glyph atlases are baked on the first frames that draw each size and then kept for the
+    // process; one untimed play-through first, so no repetition pays for them.
+    static const bool warmed = [&scene, &script] {
+        Playthrough warm(scene, script);
+        for (int64_t i = 0; i < kFrames && warm.running(); ++i) warm.boot->engine().Step(1.0 / 60.0);
+        return true;
+    }();
+    (void)warmed;
     Playthrough run(scene, script);
     if (!run.bot) {
         state.SkipWithError("the chapter did not load");

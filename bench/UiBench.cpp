@@ -55,6 +55,22 @@ void BM_UiLayout500(benchmark::State& state) {
 }
 BENCHMARK(BM_UiLayout500);
 
+// The same tree with one element moved every frame, so every frame lays the whole canvas out
+// again: what a frame with a change costs (BM_UiLayout500 is a frame without one).
+void BM_UiLayout500OneMoved(benchmark::State& state) {
+    eng::Engine engine;
+    eng::Canvas* canvas = BuildTree();
+    const eng::Vec2 screen(1920, 1080);
+    canvas->Layout(screen);
+    eng::RectTransform* moved = canvas->elements().back().rect;
+    for (auto _ : state) {
+        moved->anchoredPosition.x += 1;
+        canvas->Layout(screen);
+        benchmark::DoNotOptimize(canvas->elements().data());
+    }
+}
+BENCHMARK(BM_UiLayout500OneMoved);
+
 void BM_UiLayoutAndDraw500(benchmark::State& state) {
     eng::Engine engine;
     BuildTree();

@@ -170,6 +170,33 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames, float gainL, float g
     if (!v.loop && pos >= end) v.ended = true;
 }
 
+// Where MixVoice would leave the voice, without reading a sample: a clip that runs out ends, a
+// looping one wraps when a frame starts past its end (so it may rest just past it, as Mix leaves it).
+void AudioMixer::SkipVoice(Voice& v, int64_t frames, double step) {
+    const double end = static_cast<double>(v.clip->frames());
+    if (end == 0) {
+        v.ended = true;
+        return;
+    }
+    if (frames <= 0) return;
+    if (v.position >= end && !v.loop) {
+        v.ended = true;
+        return;
+    }
+    const double last = v.position + step * static_cast<double>(frames - 1);  // where the last frame starts
+    if (last >= end) {
+        if (!v.loop) {
+            v.position = last;
+            v.ended = true;
+            return;
+        }
+        v.position = std::fmod(last, end) + step;
+    } else {
+        v.position = last + step;
+    }
+    if (!v.loop && v.position >= end) v.ended = true;
+}
+
 AudioMixer::Meter AudioMixer::MixLocked(float* out, int frames, bool skipHeld) {
     std::fill(out, out + 2 * static_cast<size_t>(frames), 0.f);
     if (suspended_) return {};
@@ -199,9 +226,18 @@ void AudioMixer::Mix(float* out, int frames) {
     meter_ = MixLocked(out, frames, false);
 }
 
-void AudioMixer::Advance(int64_t frames) {
+void AudioMixer::Advance(int64_t frames, bool meter) {
     if (frames <= 0) return;
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!meter) {
+        meter_ = {};
+        if (suspended_) return;
+        for (auto& v : voices_) {
+            if (v.ended || v.paused || v.held) continue;
+            SkipVoice(v, frames, static_cast<double>(v.clip->sampleRate()) / sampleRate_ * v.pitch);
+        }
+        return;
+    }
     scratch_.resize(2 * kAdvanceChunk);
     Meter total;
     double sumSq = 0;

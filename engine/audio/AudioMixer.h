@@ -52,9 +52,10 @@ public:
     // Overwrites `frames` interleaved stereo frames with the sum of every sounding voice,
     // clamped to -1..1, and moves the voices on. Safe on the audio thread.
     void Mix(float* out, int frames);
-    // Moves the voices on by `frames` without a device, mixing into a scratch block so the
-    // meter reads as it would in the game. Game thread only.
-    void Advance(int64_t frames);
+    // Moves the voices on by `frames` without a device, ending the clips that run out as Mix
+    // would. With `meter` it mixes into a scratch block so the meter reads as it would in the
+    // game; without, nothing is mixed and the meter reads silence. Game thread only.
+    void Advance(int64_t frames, bool meter = true);
     void ReleaseHeld();
     Meter LastMeter() const;
     void Collect();
@@ -78,6 +79,7 @@ private:
     const Voice* FindLocked(VoiceId id) const;
     Meter MixLocked(float* out, int frames, bool skipHeld);
     static void MixVoice(Voice& v, float* out, int frames, float gainL, float gainR, double step);
+    static void SkipVoice(Voice& v, int64_t frames, double step);
 
     const int sampleRate_;
     mutable std::mutex mutex_;

@@ -91,7 +91,7 @@ void AudioSystem::FrameUpdate(float, float unscaledDt) {
         const double exact = static_cast<double>(unscaledDt) * mixer_.sampleRate() + carry_;
         const double whole = std::floor(exact);
         carry_ = exact - whole;
-        mixer_.Advance(static_cast<int64_t>(whole));
+        mixer_.Advance(static_cast<int64_t>(whole), headlessMeter_);
         mixer_.ReleaseHeld();
         if (Engine* e = Engine::TryGet()) advancedFrame_ = e->time().frameCount;
     }

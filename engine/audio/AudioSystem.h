@@ -6,7 +6,7 @@
 // plays its menu sounds. With a device open, SDL's audio thread pulls Mix and the frame only
 // passes sources' settings to the mixer and drops ended voices. Without one (headless runs,
 // tests) each frame moves every voice on by the frame's real length, so isPlaying and clip
-// ends follow the game loop as they would with sound. While the application is paused
+// ends follow the game loop as they would with sound, without mixing unless asked to. While the application is paused
 // nothing sounds and no voice moves on.
 #include <atomic>
 #include <cstdint>
@@ -44,7 +44,11 @@ public:
     // Passes sources' settings on, then mixes `frames` stereo frames into `out`. For runs
     // without a device (offline rendering, tests); with one open the device pulls instead.
     void Mix(float* out, int frames);
-    // Meter of the last mixed block (device, Mix or a headless frame): is anything audible.
+    // Whether a headless frame mixes its samples to fill the meter (off: voices only move on and
+    // end, which is all a run without sound needs).
+    void SetHeadlessMeter(bool on) { headlessMeter_ = on; }
+    bool headlessMeter() const { return headlessMeter_; }
+    // Meter of the last mixed block (device, Mix or a metered headless frame): is anything audible.
     float LastPeak() const { return mixer_.LastMeter().peak; }
     float LastRms() const { return mixer_.LastMeter().rms; }
 
@@ -79,6 +83,7 @@ private:
     std::atomic<int64_t> pulled_{0};
     double carry_ = 0;        // fraction of a frame owed to the next headless advance
     long advancedFrame_ = 0;  // engine frame of the last headless advance
+    bool headlessMeter_ = false;
 };
 
 }  // namespace eng

@@ -6,13 +6,16 @@
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Input.h"
 #include "engine/core/Routine.h"
 
 namespace eng {
+
 namespace {
 
 Engine* g_engine = nullptr;
+uint64_t g_hierarchyChanges = 0;
 
 std::unordered_map<std::type_index, std::string>& TypeNames() {
     static std::unordered_map<std::type_index, std::string> names;
@@ -31,6 +34,9 @@ std::string ShortDemangled(const char* mangled) {
 }
 
 }  // namespace
+
+uint64_t HierarchyChanges() { return g_hierarchyChanges; }
+void NoteHierarchyChange() { ++g_hierarchyChanges; }
 
 void Engine::RegisterTypeName(std::type_index t, std::string name) { TypeNames()[t] = std::move(name); }
 
@@ -201,6 +207,7 @@ void Engine::DestroyImmediate(Object* object) {
 
 void Engine::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject_;
+    NoteHierarchyChange();
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         if (b->enabledState_) DeactivateBehaviour(b, true);
         StopRoutinesOf(b);
@@ -220,6 +227,7 @@ void Engine::DestroyComponentNow(Component* c) {
 }
 
 void Engine::DestroyTree(GameObject* go) {
+    NoteHierarchyChange();
     // Children first, as they were created after (or under) their parent.
     while (!go->transform().children().empty()) DestroyTree(&go->transform().children().back()->gameObject());
     // OnDisable for everything still enabled, then OnDestroy, newest component first.
@@ -329,6 +337,7 @@ void Engine::Awaken(Behaviour* b) {
 void Engine::ActivateBehaviour(Behaviour* b) {
     if (b->enabledState_) return;
     b->enabledState_ = true;
+    NoteHierarchyChange();
     for (int i = 0; i < 3; ++i) {
         if (!(b->callbacks_ & (1u << i))) continue;
         b->listIndex_[i] = static_cast<int>(lists_[i].size());
@@ -344,6 +353,7 @@ void Engine::ActivateBehaviour(Behaviour* b) {
 void Engine::DeactivateBehaviour(Behaviour* b, bool stopRoutines) {
     if (!b->enabledState_) return;
     b->enabledState_ = false;
+    NoteHierarchyChange();
     for (int i = 0; i < 3; ++i) {
         const int idx = b->listIndex_[i];
         if (idx >= 0 && idx < static_cast<int>(lists_[i].size()) && lists_[i][idx] == b) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/HierarchyChanges.h"
+
 namespace eng {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
@@ -33,6 +35,7 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::OnParentChanged(bool wasRoot) {
     Engine& e = Engine::Get();
+    NoteHierarchyChange();
     const bool isRoot = transform_->parent() == nullptr;
     if (wasRoot != isRoot) e.SetRoot(this, isRoot);
     e.SpareIfDetached(this);

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/TypeRegistry.h"
@@ -20,8 +21,8 @@ Camera* Camera::main() {
     Engine* e = Engine::TryGet();
     if (!e) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : e->FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
+    for (Camera* c : EnabledList<Camera>::Items()) {
+        if (c->IsDestroying() || c->gameObject().IsDestroying()) continue;
         if (c->CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }
@@ -58,6 +59,9 @@ CameraRay Camera::ScreenPointToRay(const Vec2& pixel, const Vec2& screenSize) co
     const Vec3 pa = Vec3(a) / a.w, pb = Vec3(b) / b.w;
     return {transform().position(), glm::normalize(pb - pa)};
 }
+
+void Camera::OnEnable() { EnabledList<Camera>::Add(this); }
+void Camera::OnDisable() { EnabledList<Camera>::Remove(this); }
 
 }  // namespace eng
 

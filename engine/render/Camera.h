@@ -30,6 +30,10 @@ public:
     // Screen pixels (origin top-left) and depth in metres in z; z < 0 is behind the camera.
     Vec3 WorldToScreenPoint(const Vec3& world, const Vec2& screenSize) const;
     CameraRay ScreenPointToRay(const Vec2& pixel, const Vec2& screenSize) const;
+
+    // Joins the renderer's list of enabled ones, so no frame scans every object for them.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -38,6 +39,9 @@ float Light::InfluenceOn(const Vec3& c, const Vec3& e) const {
     const float k = dist / std::max(range, 1e-4f);
     return strength * (1 - k) * (1 - k);
 }
+
+void Light::OnEnable() { EnabledList<Light>::Add(this); }
+void Light::OnDisable() { EnabledList<Light>::Remove(this); }
 
 }  // namespace eng
 

@@ -25,6 +25,10 @@ public:
     Vec3 direction() const;  // where it shines: the object's forward
     // How strongly it reaches a box (0 when out of range): used to choose the lights of a draw.
     float InfluenceOn(const Vec3& boxCenter, const Vec3& boxExtents) const;
+
+    // Joins the renderer's list of enabled ones, so no frame scans every object for them.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/render/LineRenderer.h"
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -27,6 +28,9 @@ std::vector<Vec3> LineRenderer::WorldPositions() const {
     for (const Vec3& p : positions) out.push_back(Vec3(m * Vec4(p, 1)));
     return out;
 }
+
+void LineRenderer::OnEnable() { EnabledList<LineRenderer>::Add(this); }
+void LineRenderer::OnDisable() { EnabledList<LineRenderer>::Remove(this); }
 
 }  // namespace eng
 

@@ -23,6 +23,10 @@ public:
     void SetPositions(std::vector<Vec3> points) { positions = std::move(points); }
     // The points in world space.
     std::vector<Vec3> WorldPositions() const;
+
+    // Joins the renderer's list of enabled ones, so no frame scans every object for them.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -50,6 +51,9 @@ Bounds MeshRenderer::worldBounds() const {
     if (!m) return {transform().position(), transform().position()};
     return m->bounds().Transformed(transform().localToWorldMatrix());
 }
+
+void MeshRenderer::OnEnable() { EnabledList<MeshRenderer>::Add(this); }
+void MeshRenderer::OnDisable() { EnabledList<MeshRenderer>::Remove(this); }
 
 }  // namespace eng
 

@@ -37,6 +37,10 @@ public:
 
     Bounds worldBounds() const;
 
+    // Joins the renderer's list of enabled ones, so no frame scans every object for them.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     mutable std::shared_ptr<const Mesh> cached_;
     mutable std::string cachedName_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -100,10 +101,12 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
+    EnabledList<ParticleSystem>::Add(this);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
+    EnabledList<ParticleSystem>::Remove(this);
     playing_ = false;
     particles_.clear();
 }

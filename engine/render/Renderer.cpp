@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -30,6 +31,9 @@
 namespace eng {
 
 namespace {
+
+// Destroyed this frame: still in its enabled list until the frame ends, but no longer drawn.
+bool Leaving(const Component& c) { return c.IsDestroying() || c.gameObject().IsDestroying(); }
 
 Renderer* g_renderer = nullptr;
 
@@ -329,8 +333,8 @@ std::vector<MeshRenderer*> Renderer::CollectVisible(const Camera& camera, float 
     Engine* e = Engine::TryGet();
     if (!e) return out;
     const Frustum f = Frustum::FromMatrix(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
-    for (MeshRenderer* r : e->FindObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled() || !r->GetMesh()) continue;
+    for (MeshRenderer* r : EnabledList<MeshRenderer>::Items()) {
+        if (Leaving(*r) || !r->GetMesh()) continue;
         if (f.Intersects(r->worldBounds()))
             out.push_back(r);
         else
@@ -418,8 +422,8 @@ void Renderer::Render() {
             Vec4 data[3];
         };
         std::vector<FrameLight> lights;
-        for (Light* l : Engine::Get().FindObjectsOfType<Light>()) {
-            if (!l->enabled() || l->intensity <= 0) continue;
+        for (Light* l : EnabledList<Light>::Items()) {
+            if (Leaving(*l) || l->intensity <= 0) continue;
             FrameLight f{l, {}};
             const Vec3 col = Linear(l->color) * l->intensity;
             float cosOuter = -2, cosInner = -1;  // a cone that takes in every direction
@@ -547,13 +551,12 @@ void Renderer::Render() {
         const Vec3 camUp = Vec3(view[0][1], view[1][1], view[2][1]);
         EffectGeometry& fx = g.effects;
         fx.Begin(camPos, camFwd, camRight, camUp);
-        Engine& e = Engine::Get();
-        for (SpriteRenderer* s : e.FindObjectsOfType<SpriteRenderer>())
-            if (s->enabled()) fx.AddSprite(*s);
-        for (LineRenderer* l : e.FindObjectsOfType<LineRenderer>())
-            if (l->enabled()) fx.AddLine(*l);
-        for (ParticleSystem* p : e.FindObjectsOfType<ParticleSystem>())
-            if (p->enabled()) fx.AddParticles(*p);
+        for (SpriteRenderer* s : EnabledList<SpriteRenderer>::Items())
+            if (!Leaving(*s)) fx.AddSprite(*s);
+        for (LineRenderer* l : EnabledList<LineRenderer>::Items())
+            if (!Leaving(*l)) fx.AddLine(*l);
+        for (ParticleSystem* p : EnabledList<ParticleSystem>::Items())
+            if (!Leaving(*p)) fx.AddParticles(*p);
         if (!fx.batches.empty()) {
             fx.SortBackToFront();
             setShared(g.effect, fogColorRim);

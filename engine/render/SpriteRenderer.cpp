@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/core/EnabledList.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Material.h"
 
@@ -22,6 +23,9 @@ Sprite SpriteRenderer::GetSprite() const {
     }
     return resolved_;
 }
+
+void SpriteRenderer::OnEnable() { EnabledList<SpriteRenderer>::Add(this); }
+void SpriteRenderer::OnDisable() { EnabledList<SpriteRenderer>::Remove(this); }
 
 }  // namespace eng
 

@@ -23,6 +23,10 @@ public:
     // The sprite drawn: the code-set one, else the named texture (no texture: plain colour).
     Sprite GetSprite() const;
 
+    // Joins the renderer's list of enabled ones, so no frame scans every object for them.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     mutable std::string resolvedName_;
     mutable Sprite resolved_;

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
@@ -68,7 +69,30 @@ void Canvas::Finish(RectTransform& rt, Transform& t, const Rect& layout, Vec2& a
     rt.canvas_ = this;
 }
 
+Canvas::Inputs Canvas::InputsOf(const RectTransform& rt) {
+    const Transform& t = rt.transform();
+    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, t.localScale(), t.localRotation()};
+}
+
+Canvas::Settings Canvas::SettingsFor(Vec2 screenPx) const {
+    return {screenPx, renderMode, scaleMode, referenceResolution, matchWidthOrHeight, scaleFactor};
+}
+
+// Nothing was enabled, disabled, destroyed or reparented anywhere since the last layout (so
+// every element is still alive and the set of elements is the same), and no element's own
+// numbers moved: the rects are still right.
+bool Canvas::LayoutCurrent(const Settings& settings) const {
+    if (!laidOut_ || laidOutAt_ != HierarchyChanges() || !(settings == settings_)) return false;
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        const RectTransform& rt = *elements_[i].rect;
+        if (rt.IsDestroying() || rt.gameObject().IsDestroying() || !(InputsOf(rt) == inputs_[i])) return false;
+    }
+    return true;
+}
+
 void Canvas::Layout(Vec2 screenPx) {
+    const Settings settings = SettingsFor(screenPx);
+    if (LayoutCurrent(settings)) return;
     auto* own = GetComponent<RectTransform>();
     if (worldSpace()) {
         // One unit per canvas "pixel": the text is rasterised at its font size in units, and
@@ -96,6 +120,12 @@ void Canvas::Layout(Vec2 screenPx) {
         if (rt->mask_ && rt->mask_->isActiveAndEnabled()) clip = {0, 0, screenPx.x, screenPx.y};
     }
     Visit(transform(), full, affScale, affOffset, clip, screenPx.y, Element{nullptr, clip});
+    inputs_.clear();
+    inputs_.reserve(elements_.size());
+    for (const Element& el : elements_) inputs_.push_back(InputsOf(*el.rect));
+    settings_ = settings;
+    laidOutAt_ = HierarchyChanges();
+    laidOut_ = true;
 }
 
 namespace {
@@ -175,6 +205,7 @@ void Canvas::OnEnable() { UiSystem::Get().Register(this); }
 void Canvas::OnDisable() {
     if (UiSystem* s = UiSystem::TryGet()) s->Unregister(this);
     elements_.clear();
+    laidOut_ = false;
 }
 
 }  // namespace eng

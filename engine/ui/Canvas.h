@@ -10,6 +10,7 @@
 // Transform places it, the scale turning units into metres. Its face looks towards -Z (read
 // it from in front, looking along +Z); it is drawn in the 3D pass, hidden by nearer
 // geometry, and takes no pointer hits.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -69,12 +70,37 @@ public:
     void OnDisable() override;
 
 private:
+    // What a layout depends on besides the hierarchy, so an unchanged canvas is not laid out again.
+    struct Settings {
+        Vec2 screenPx{};
+        CanvasRenderMode renderMode{};
+        CanvasScaleMode scaleMode{};
+        Vec2 referenceResolution{};
+        float matchWidthOrHeight = 0;
+        float scaleFactor = 0;
+        bool operator==(const Settings&) const = default;
+    };
+    struct Inputs {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        Vec3 scale;
+        Quat rotation;
+        bool operator==(const Inputs&) const = default;
+    };
+    static Inputs InputsOf(const RectTransform& rt);
+    Settings SettingsFor(Vec2 screenPx) const;
+    bool LayoutCurrent(const Settings& settings) const;
     void Visit(Transform& t, const Rect& parentLayout, Vec2 affScale, Vec2 affOffset, Vec4 clip, float screenH,
                const Element& parent);
     void Finish(RectTransform& rt, Transform& t, const Rect& layout, Vec2& affScale, Vec2& affOffset, float screenH);
     float scale_ = 1;
     Vec2 size_{0, 0};
     std::vector<Element> elements_;
+    // From the last layout: the inputs of each element (parallel to elements_), the settings
+    // and the engine's hierarchy change count; laidOut_ is false until one has run.
+    std::vector<Inputs> inputs_;
+    Settings settings_;
+    uint64_t laidOutAt_ = 0;
+    bool laidOut_ = false;
 };
 
 // Overlap of two scissor rects (x, y, w, h; w < 0 means none).

@@ -25,10 +25,11 @@ const TextLayoutResult& Text::CurrentLayout() {
         sheet = spriteSheetName.empty() ? SpriteLibrary::DefaultSheet() : SpriteLibrary::FindSheet(spriteSheetName);
     RectTransform* rt = rectTransform();
     const Rect& r = rt->screenRect();
-    Key key{text,       fontSize * rt->pixelScale().y, r.size(), alignment, wrap, lineSpacing, richText, color, f.get(),
-            sheet.get()};
-    if (cached_ && key == key_) return layout_;
-    key_ = std::move(key);
+    const Key key{
+        fontSize * rt->pixelScale().y, r.size(), alignment, wrap, lineSpacing, richText, f.get(), sheet.get()};
+    if (cached_ && key == key_ && keyText_ == text) return layout_;
+    key_ = key;
+    keyText_ = text;
     cached_ = true;
     layout_ = {};
     if (!f) return layout_;
@@ -55,7 +56,10 @@ void Text::Populate(ScreenDrawList& list, const Vec4& clip) {
     const Vec2 origin = rectTransform()->screenRect().min();
     for (const TextQuad& q : lay.quads) {
         // Markup colours are absolute; the button tint and the alpha still apply to them.
-        const Color c{q.color.r * tint.r, q.color.g * tint.g, q.color.b * tint.b, q.color.a * tint.a};
+        Color base = q.color;
+        if (q.from == TextQuad::ColorFrom::Text) base = color;
+        if (q.from == TextQuad::ColorFrom::TextAlpha) base = {1, 1, 1, color.a};
+        const Color c{base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
         list.SetState(q.texture, clip);
         list.AddQuad(origin + q.p0, origin + q.p1, q.uv, c);
     }

@@ -30,20 +30,21 @@ public:
     const TextLayoutResult& CurrentLayout();
 
 private:
+    // What the layout was made from, the text aside (kept apart so checking it copies nothing);
+    // not the colour, which Populate applies.
     struct Key {
-        std::string text;
         float pixelSize = 0;
         Vec2 box{};
         TextAnchor alignment{};
         bool wrap = false;
         float lineSpacing = 0;
         bool richText = false;
-        Color color{};
         const Font* font = nullptr;
         const SpriteSheet* sheet = nullptr;
         bool operator==(const Key&) const = default;
     };
     Key key_;
+    std::string keyText_;
     bool cached_ = false;
     TextLayoutResult layout_;
 };

@@ -10,6 +10,7 @@ struct Item {
     char32_t cp = 0;
     const Sprite* sprite = nullptr;
     Color color;
+    TextQuad::ColorFrom from = TextQuad::ColorFrom::Markup;
     float advance = 0;
     std::string utf8;
 };
@@ -56,13 +57,14 @@ TextLayoutResult LayoutText(const Font& font, const std::vector<RichRun>& runs, 
 
     // Flatten the runs into characters and sprites with their advances.
     std::vector<Item> items;
-    auto addText = [&](const std::string& text, Color color) {
+    auto addText = [&](const std::string& text, Color color, TextQuad::ColorFrom colorFrom) {
         for (size_t i = 0; i < text.size();) {
             const size_t from = i;
             const char32_t cp = NextCodepoint(text, i);
             Item it;
             it.cp = cp;
             it.color = color;
+            it.from = colorFrom;
             if (cp != U'\n') {
                 const Font::Glyph* g = Font::Find(bake, cp == U'\t' ? U' ' : cp);
                 it.advance = g ? g->advance * k * (cp == U'\t' ? 4.f : 1.f) : 0;
@@ -73,22 +75,24 @@ TextLayoutResult LayoutText(const Font& font, const std::vector<RichRun>& runs, 
     };
     for (const RichRun& run : runs) {
         const Color color = run.color.value_or(st.color);
+        const auto from = run.color ? TextQuad::ColorFrom::Markup : TextQuad::ColorFrom::Text;
         if (run.kind == RichRun::Kind::Sprite) {
             const Sprite* s = st.sprites ? st.sprites->Get(run.sprite) : nullptr;
             if (!s) {
-                addText(run.text, color);  // no such icon: show the tag as written
+                addText(run.text, color, from);  // no such icon: show the tag as written
                 continue;
             }
             Item it;
             it.sprite = s;
             // Icons take the text's tint only when the markup asked for a colour.
             it.color = run.color.value_or(Color(1, 1, 1, st.color.a));
+            it.from = run.color ? TextQuad::ColorFrom::Markup : TextQuad::ColorFrom::TextAlpha;
             const float aspect = s->size.y > 0 ? s->size.x / s->size.y : 1.f;
             it.advance = st.pixelSize * aspect;
             it.utf8 = run.text;
             items.push_back(std::move(it));
         } else {
-            addText(run.text, color);
+            addText(run.text, color, from);
         }
     }
 
@@ -157,15 +161,20 @@ TextLayoutResult LayoutText(const Font& font, const std::vector<RichRun>& runs, 
             if (it.sprite) {
                 const float h = st.pixelSize;
                 const float y0 = line.baseline - ascent + (textHeight - h) * 0.5f;
-                result.quads.push_back(
-                    {{x, y0}, {x + it.advance, y0 + h}, it.sprite->uvRect, it.color, it.sprite->texture.get()});
+                result.quads.push_back({{x, y0},
+                                        {x + it.advance, y0 + h},
+                                        it.sprite->uvRect,
+                                        it.color,
+                                        it.sprite->texture.get(),
+                                        it.from});
             } else if (!IsSpace(it)) {
                 if (const Font::Glyph* g = Font::Find(bake, it.cp); g && g->p1.x > g->p0.x) {
                     result.quads.push_back({{x + g->p0.x * k, line.baseline + g->p0.y * k},
                                             {x + g->p1.x * k, line.baseline + g->p1.y * k},
                                             g->uv,
                                             it.color,
-                                            bake.texture.get()});
+                                            bake.texture.get(),
+                                            it.from});
                 }
             }
             x += it.advance;

@@ -2,6 +2,7 @@
 // Lays rich-text runs out in a box: word wrapping, explicit line breaks, line spacing and the
 // nine alignments, with inline sprites as tall as the text. A pure function of its inputs,
 // so the Text component can cache the result and tests can check lines directly.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,14 @@ struct TextLayoutSettings {
 };
 
 struct TextQuad {
+    // Where `color` came from, so a text whose colour changes (a fade) recolours its quads
+    // instead of laying them out again: the markup, the settings' colour, or white with its alpha.
+    enum class ColorFrom : uint8_t { Markup, Text, TextAlpha };
     Vec2 p0, p1;  // pixels from the box's top-left, y down
     Vec4 uv;
     Color color;
     const Texture* texture = nullptr;
+    ColorFrom from = ColorFrom::Markup;
 };
 
 struct TextLine {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -29,13 +30,21 @@ void UiSystem::Register(Canvas* c) {
     for (const auto& en : canvases_)
         if (en.canvas == c) return;
     canvases_.push_back({c, nextSeq_++});
+    sortedValid_ = false;
 }
 
 void UiSystem::Unregister(Canvas* c) {
     std::erase_if(canvases_, [c](const Entry& en) { return en.canvas == c; });
+    sortedValid_ = false;
 }
 
 std::vector<Canvas*> UiSystem::SortedCanvases() const {
+    // Which canvases are active, and which are roots, changes only with the hierarchy.
+    const uint64_t changes = HierarchyChanges();
+    bool current = sortedValid_ && sortedAt_ == changes;
+    for (size_t i = 0; current && i < sorted_.size(); ++i)
+        current = !sorted_[i]->IsDestroying() && sorted_[i]->sortOrder == sortedOrders_[i];
+    if (current) return sorted_;
     std::vector<Entry> live;
     for (const auto& en : canvases_)
         if (en.canvas->isActiveAndEnabled() && !en.canvas->IsDestroying() && en.canvas->IsRoot()) live.push_back(en);
@@ -43,10 +52,15 @@ std::vector<Canvas*> UiSystem::SortedCanvases() const {
         if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
         return a.seq < b.seq;
     });
-    std::vector<Canvas*> out;
-    out.reserve(live.size());
-    for (const auto& en : live) out.push_back(en.canvas);
-    return out;
+    sorted_.clear();
+    sortedOrders_.clear();
+    for (const auto& en : live) {
+        sorted_.push_back(en.canvas);
+        sortedOrders_.push_back(en.canvas->sortOrder);
+    }
+    sortedAt_ = changes;
+    sortedValid_ = true;
+    return sorted_;
 }
 
 void UiSystem::Layout() {
@@ -75,6 +89,7 @@ void Populate(const Canvas& c, ScreenDrawList& list) {
 }  // namespace
 
 void UiSystem::BuildDrawList() {
+    listStale_ = false;
     drawList_.Clear();
     // World lists are kept between frames so their buffers are reused.
     size_t used = 0;
@@ -99,11 +114,14 @@ void UiSystem::Input() {
 
 void UiSystem::Render() {
     Layout();
-    BuildDrawList();
-    if (Renderer* r = Renderer::TryGet()) {
-        r->SubmitScreenList(drawList_);
-        r->SubmitWorldLists(worldLists_);
+    Renderer* r = Renderer::TryGet();
+    if (!r) {
+        listStale_ = true;  // nothing draws them: built if someone asks
+        return;
     }
+    BuildDrawList();
+    r->SubmitScreenList(drawList_);
+    r->SubmitWorldLists(worldLists_);
 }
 
 }  // namespace eng

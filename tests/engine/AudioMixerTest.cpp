@@ -322,3 +322,45 @@ TEST(AudioClip, StereoLengthAndBadChannelCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// A headless frame that does not meter moves voices on and ends them exactly where mixing would.
+struct SkipCase {
+    const char* name;
+    int clipFrames;
+    int clipRate;
+    float pitch;
+    bool loop;
+    double startSeconds;
+};
+
+class AudioSkipTest : public ::testing::TestWithParam<SkipCase> {};
+
+TEST_P(AudioSkipTest, AdvancingWithoutTheMeterMatchesMixing) {
+    const SkipCase& c = GetParam();
+    eng::AudioMixer mixed(44100), skipped(44100);
+    const auto clip = Ramp(c.clipFrames, c.clipRate);
+    const auto a = mixed.Start(clip, 1, 1, 1, c.pitch, c.loop, c.startSeconds);
+    const auto b = skipped.Start(clip, 1, 1, 1, c.pitch, c.loop, c.startSeconds);
+    // Uneven steps, so ends and wraps fall inside a step as well as on its edge.
+    for (const int frames : {1, 7, 64, 93, 100, 250, 1000}) {
+        mixed.Advance(frames, true);
+        skipped.Advance(frames, false);
+        ASSERT_EQ(mixed.IsActive(a), skipped.IsActive(b)) << "after a step of " << frames;
+        ASSERT_NEAR(mixed.Position(a), skipped.Position(b), 1e-9) << "after a step of " << frames;
+    }
+    EXPECT_EQ(skipped.LastMeter().peak, 0.f) << "nothing was mixed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, AudioSkipTest,
+                         ::testing::Values(SkipCase{"Once", 500, 44100, 1, false, 0},
+                                           SkipCase{"OnceStartedInside", 500, 44100, 1, false, 0.005},
+                                           SkipCase{"OnceFasterAndOtherRate", 700, 22050, 1.7f, false, 0},
+                                           SkipCase{"Looping", 100, 44100, 1, true, 0},
+                                           SkipCase{"LoopingPitched", 97, 44100, 0.63f, true, 0.001},
+                                           SkipCase{"LoopingShorterThanAFrameStep", 3, 44100, 5.5f, true, 0},
+                                           SkipCase{"Empty", 0, 44100, 1, false, 0}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+}  // namespace

@@ -97,6 +97,7 @@ class AudioClockTest : public ::testing::TestWithParam<ClockCase> {};
 TEST_P(AudioClockTest, HeadlessSoundEndsAfterItsLengthOfRealTime) {
     test::TestWorld w;
     eng::Time::SetTimeScale(GetParam().timeScale);
+    AudioSystem::Get().SetHeadlessMeter(true);
     auto* s = w.Create("speaker")->AddComponent<AudioSource>();
     s->clip = Tone("half", 0.5);
     s->Play();
@@ -168,6 +169,7 @@ TEST(AudioSource, LoopingSourceKeepsPlayingOnTheGameClock) {
 // system first made during the pause.
 TEST(AudioSource, PausedApplicationHoldsTheClipWhereItWas) {
     test::TestWorld w;
+    AudioSystem::Get().SetHeadlessMeter(true);
     w.engine.SetApplicationPaused(true);
     auto* s = w.Create("speaker")->AddComponent<AudioSource>();
     s->clip = Tone("half", 0.5);
