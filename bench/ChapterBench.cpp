@@ -49,11 +49,11 @@ void ChapterFrameWithBot(benchmark::State& state, const char* scene) {
         state.SkipWithError("cannot read the chapter's walkthrough");
         return;
     }
-    // The glyph atlases are baked on the first frames that draw each size and then kept for the
-    // process; one untimed play-through first, so no repetition pays for them.
+    // What is made on first use and then kept for the process (glyph atlases, rendered sounds)
+    // is made in ten untimed seconds of play first, so no repetition pays for it.
     static const bool warmed = [&scene, &script] {
         Playthrough warm(scene, script);
-        for (int64_t i = 0; i < kFrames && warm.running(); ++i) warm.boot->engine().Step(1.0 / 60.0);
+        for (int i = 0; i < 600 && warm.running(); ++i) warm.boot->engine().Step(1.0 / 60.0);
         return true;
     }();
     (void)warmed;
