@@ -105,7 +105,7 @@ struct MenuWorld : gametest::SavedDataScope {
 TEST(Menu, FirstLaunchSelectsChapterOneAndLaterChaptersOnlyScroll) {
     MenuWorld m;
     EXPECT_EQ(m.menu->chapterId, 0);
-    EXPECT_EQ(m.Header(), "Chapter 1: The Playroom");
+    EXPECT_EQ(m.Header(), "Chapter 1: After Hours");
     ChapterItemUI& first = m.Item(0);
     EXPECT_EQ(first.textChapter->text, "Chapter 1: ...");
     EXPECT_EQ(first.textChapter->color, first.greenColor);
@@ -123,7 +123,7 @@ TEST(Menu, FirstLaunchSelectsChapterOneAndLaterChaptersOnlyScroll) {
     UIScrollToRect& scroll = *m.w.engine.FindObjectOfType<ChapterListUI>()->uiScrollToRect;
     m.Item(2).button->onClick.Invoke();
     EXPECT_EQ(m.menu->chapterId, 0) << "a chapter not reached is not selected";
-    EXPECT_EQ(m.Header(), "Chapter 1: The Playroom");
+    EXPECT_EQ(m.Header(), "Chapter 1: After Hours");
     EXPECT_FALSE(m.Item(2).border->activeSelf());
     EXPECT_EQ(scroll.targetTrans.Get(), m.Item(2).GetComponent<eng::RectTransform>()) << "only scrolled to";
 
@@ -136,7 +136,7 @@ TEST(Menu, FirstLaunchSelectsChapterOneAndLaterChaptersOnlyScroll) {
 TEST(Menu, AfterTheLastChapterTheFourthIsSelectedAndItsMissingSceneIsSaidOnScreen) {
     MenuWorld m({.currentChapter = 4, .cleared = 4, .unlocked = 4});
     EXPECT_EQ(m.menu->chapterId, 3);
-    EXPECT_EQ(m.Header(), "Chapter 4: The Last Door");
+    EXPECT_EQ(m.Header(), "Chapter 4: The Roof");
     EXPECT_EQ(m.Item(3).textChapter->color, m.Item(3).greenColor);
     EXPECT_EQ(m.Item(0).textChapter->text, "Chapter 1: ... Done");
     m.menu->LoadGameScene();
