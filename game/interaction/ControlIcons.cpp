@@ -1,7 +1,9 @@
 #include "game/interaction/ControlIcons.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Texture.h"
@@ -49,6 +51,21 @@ void Arrow(eng::Texture& t, float s, bool up) {
     SpritePainter::RoundedRect(t, Vec4(0.18f * s, 0.82f * s, 0.64f * s, 0.06f * s), 0.03f * s, kWhite);
 }
 
+// A five-pointed star, filled or drawn as its outline (the rating's full and empty stars).
+void StarShape(eng::Texture& t, float s, bool filled) {
+    const Vec2 c(0.5f * s, 0.53f * s);
+    const float outer = 0.47f * s, inner = 0.19f * s;
+    if (filled) return SpritePainter::Star(t, c, 5, outer, inner, kWhite);
+    std::vector<Vec2> pts;
+    for (int k = 0; k < 10; ++k) {
+        const float a = glm::radians(-90.f + 36.f * static_cast<float>(k));
+        const float r = k % 2 == 0 ? outer - 0.03f * s : inner;
+        pts.push_back(c + r * Vec2(std::cos(a), std::sin(a)));
+    }
+    for (size_t i = 0; i < pts.size(); ++i)
+        SpritePainter::Line(t, pts[i], pts[(i + 1) % pts.size()], 0.05f * s, kWhite);
+}
+
 }  // namespace
 
 void ControlIcons::Describe(eng::TypeBuilder<ControlIcons>& t) { t.Field("size", &ControlIcons::size); }
@@ -64,6 +81,8 @@ void ControlIcons::Register(int size) {
     Paint("ui_icon_hand", size, HandShape);
     Paint("ui_icon_jump", size, [](eng::Texture& t, float s) { Arrow(t, s, true); });
     Paint("ui_icon_crouch", size, [](eng::Texture& t, float s) { Arrow(t, s, false); });
+    Paint("ui_star", size, [](eng::Texture& t, float s) { StarShape(t, s, true); });
+    Paint("ui_star_empty", size, [](eng::Texture& t, float s) { StarShape(t, s, false); });
 }
 
 ENG_REGISTER_COMPONENT(ControlIcons)
