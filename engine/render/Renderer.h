@@ -50,6 +50,19 @@ public:
     // The panels in the scene to draw this frame, kept by the same rule.
     void SubmitWorldLists(const std::vector<WorldDrawList>& lists) { worldLists_ = &lists; }
 
+    // The 3D view's resolution as a fraction of the window's (0.25 to 1): below 1 the scene
+    // draws into an offscreen target that is stretched over the window, and the screen UI
+    // still draws at full resolution. Software rasterisers pay for every pixel they shade.
+    void SetRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+    // How many lights a draw shades per pixel (0 to Light::kMaxPerDraw); the weaker ones
+    // that reach it add a flat share of their light to its ambient term instead.
+    void SetPixelLightLimit(int lights);
+    int pixelLightLimit() const { return pixelLights_; }
+    // Waits until the GPU has drawn what it was given, so a frame's cost can be timed apart
+    // from the swap's wait for the display.
+    void Finish();
+
     // The frame drawn last (the back buffer before the swap), rows top first, RGBA8.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
     const RenderStats& stats() const { return stats_; }
@@ -63,6 +76,8 @@ private:
     void DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool panel, int screenHeight);
     std::unique_ptr<Gpu> gpu_;
     RenderStats stats_;
+    float renderScale_ = 1;
+    int pixelLights_;
     const ScreenDrawList* screenList_ = nullptr;
     const std::vector<WorldDrawList>* worldLists_ = nullptr;
 };
