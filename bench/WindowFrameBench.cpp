@@ -1,8 +1,10 @@
 // Chapter 1 played by the walkthrough bot in a window (Xvfb and Mesa's software rasteriser in
 // practice; run by hand under xvfb-run, not in CTest), frames unpaced at 1280x720:
-//   Chapter1WindowFrame/S: S is the 3D view's render scale in percent. Counters: the median
+//   Chapter1WindowFrame/S/L: S is the 3D view's render scale in percent, L the lights a draw
+//     shades per pixel. Counters: the median
 //     frame, and the heaviest view: the slowest median of any 30 frames in a row (half a
 //     second of play). Budget: the heaviest view under 8 ms.
+// TANSY_BENCH_NO_UI=1 leaves the screen UI out, to tell its share of a frame.
 // TANSY_BENCH_SHOTS=DIR also writes every 200th frame there as S-FRAME.png, to compare the
 // scales' pictures.
 #include <benchmark/benchmark.h>
@@ -19,6 +21,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenDrawList.h"
 #include "tools/Walkthrough.h"
 
 namespace {
@@ -26,6 +30,15 @@ namespace {
 constexpr const char* kChapter = "_Game/Scenes/Chapter 1";
 constexpr int64_t kFrames = 1400;
 constexpr size_t kView = 30;
+
+// Hands the renderer an empty screen list after the UI has handed in its own.
+struct NoScreenUi final : eng::Subsystem {
+    eng::ScreenDrawList empty;
+    void Render() override {
+        if (auto* r = eng::Renderer::TryGet()) r->SubmitScreenList(empty);
+    }
+    int Order() const override { return eng::Renderer::kOrder - 1; }
+};
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -68,7 +81,11 @@ void Chapter1WindowFrame(benchmark::State& state) {
             state.SkipWithError(("no window or no chapter: " + error).c_str());
             return;
         }
+        if (auto* r = boot.engine().GetSubsystem<eng::Renderer>())
+            r->SetPixelLightLimit(static_cast<int>(state.range(1)));
         auto* bot = boot.engine().AddSubsystem<tools::WalkthroughBot>(script, tools::ChapterWalkGame());
+        if (const char* noUi = std::getenv("TANSY_BENCH_NO_UI"); noUi && *noUi == '1')
+            boot.engine().AddSubsystem<NoScreenUi>();
         const char* shots = std::getenv("TANSY_BENCH_SHOTS");
         int64_t frame = 0;
         for (auto _ : state) {
@@ -94,4 +111,7 @@ void Chapter1WindowFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Chapter1WindowFrame)->Arg(100)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+BENCHMARK(Chapter1WindowFrame)
+    ->ArgsProduct({{100, 75, 50, 25}, {8, 4, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
