@@ -102,9 +102,14 @@ void Chapter1WindowFrame(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
     double heaviest = 0;
-    for (size_t i = 0; i + kView <= ms.size(); i += kView / 2)
-        heaviest = std::max(heaviest, Median(std::vector<double>(ms.begin() + static_cast<std::ptrdiff_t>(i),
-                                                                 ms.begin() + static_cast<std::ptrdiff_t>(i + kView))));
+    size_t heaviestAt = 0;
+    for (size_t i = 0; i + kView <= ms.size(); i += kView / 2) {
+        const double m = Median(std::vector<double>(ms.begin() + static_cast<std::ptrdiff_t>(i),
+                                                    ms.begin() + static_cast<std::ptrdiff_t>(i + kView)));
+        if (m > heaviest) heaviest = m, heaviestAt = i;
+    }
+    // Where it was: the frame it starts at, counting the warm-up frames.
+    state.counters["heaviest_frame"] = static_cast<double>(heaviestAt + 11);
     state.counters["median_ms"] = Median(ms);
     state.counters["heaviest_ms"] = heaviest;
 }
