@@ -115,6 +115,37 @@ struct DrawItem {
     float depth;
 };
 
+// The last command of `list` holding a plain opaque quad over the whole w x h screen, or
+// list.cmds.size() when none does: what is drawn before it, the scene too, cannot show.
+size_t CoveringCommand(const ScreenDrawList& list, int w, int h) {
+    for (size_t c = list.cmds.size(); c-- > 0;) {
+        const ScreenDrawCmd& cmd = list.cmds[c];
+        if (cmd.texture) continue;  // a texture may have holes
+        if (cmd.clipRect.z >= 0 && (cmd.clipRect.x > 0 || cmd.clipRect.y > 0 || cmd.clipRect.x + cmd.clipRect.z < w ||
+                                    cmd.clipRect.y + cmd.clipRect.w < h))
+            continue;
+        const size_t end = std::min<size_t>(cmd.firstIndex + cmd.indexCount, list.indices.size());
+        for (size_t i = cmd.firstIndex; i + 6 <= end; i += 6) {
+            // Only the two triangles of an axis-aligned quad (0 1 2, 0 2 3), as the UI makes
+            // its rectangles; anything else is not judged.
+            const uint32_t* q = &list.indices[i];
+            const uint32_t b = q[0];
+            if (q[1] != b + 1 || q[2] != b + 2 || q[3] != b || q[4] != b + 2 || q[5] != b + 3 ||
+                b + 3 >= list.vertices.size())
+                continue;
+            const ScreenVertex* v = &list.vertices[b];
+            const bool corners = v[0].pos.x == v[3].pos.x && v[1].pos.x == v[2].pos.x && v[0].pos.y == v[1].pos.y &&
+                                 v[2].pos.y == v[3].pos.y;
+            const float x0 = std::min(v[0].pos.x, v[1].pos.x), x1 = std::max(v[0].pos.x, v[1].pos.x);
+            const float y0 = std::min(v[0].pos.y, v[2].pos.y), y1 = std::max(v[0].pos.y, v[2].pos.y);
+            const bool opaque = v[0].color.a >= 1 && v[1].color.a >= 1 && v[2].color.a >= 1 && v[3].color.a >= 1;
+            if (corners && opaque && x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(w) && y1 >= static_cast<float>(h))
+                return c;
+        }
+    }
+    return list.cmds.size();
+}
+
 enum SamplerKind { kRepeatMip, kRepeatNearest, kClampLinear, kClampNearest, kSamplerCount };
 
 }  // namespace
@@ -399,7 +430,11 @@ void Renderer::Render() {
     Gpu& g = *gpu_;
     ++g.frames;
     const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
-    Camera* cam = Camera::main();
+    // An opaque card over the whole screen (a full-screen panel) hides the scene: not drawing
+    // it is the whole of the saving on a software rasteriser.
+    const size_t firstUi = screenList ? CoveringCommand(*screenList, w, h) : 0;
+    const bool covered = screenList && firstUi < screenList->cmds.size();
+    Camera* cam = covered ? nullptr : Camera::main();
     // The 3D view's own size: the window's, or a scaled target stretched over it afterwards.
     const int vw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * renderScale_)));
     const int vh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale_)));
@@ -664,7 +699,7 @@ void Renderer::Render() {
     if (screenList) {
         glDisable(GL_DEPTH_TEST);
         const Mat4 toClip = glm::ortho(0.f, static_cast<float>(w), static_cast<float>(h), 0.f, -1.f, 1.f);
-        DrawUiList(*screenList, toClip, false, h);
+        DrawUiList(*screenList, toClip, false, h, covered ? firstUi : 0);
     }
     glBindVertexArray(0);
     glBindSampler(0, 0);
@@ -684,7 +719,8 @@ void Renderer::Render() {
     }
 }
 
-void Renderer::DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool panel, int screenHeight) {
+void Renderer::DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool panel, int screenHeight,
+                          size_t firstCmd) {
     if (list.cmds.empty() || list.indices.empty()) return;
     Gpu& g = *gpu_;
     glDisable(GL_CULL_FACE);
@@ -702,7 +738,8 @@ void Renderer::DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool p
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.uiIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
                  list.indices.data(), GL_STREAM_DRAW);
-    for (const ScreenDrawCmd& c : list.cmds) {
+    for (size_t i = firstCmd; i < list.cmds.size(); ++i) {
+        const ScreenDrawCmd& c = list.cmds[i];
         if (!c.indexCount || c.firstIndex + c.indexCount > list.indices.size()) continue;
         if (panel) {
             glUniform4fv(g.ui.Loc("u_clip"), 1, &c.clipRect.x);

@@ -2,9 +2,11 @@
 // Draws each frame in the render phase: the scene from the main camera (opaque meshes front
 // to back, the background, then transparent meshes, sprites, lines and particles back to
 // front, with the world UI panels after the opaque meshes), then the screen draw list handed
-// in this frame on top. The platform layer makes the GL context, calls
+// in this frame on top. A screen list holding an opaque quad over the whole screen hides the
+// scene, which then is not drawn at all. The platform layer makes the GL context, calls
 // InitGL once it is current and ShutdownGL before it goes. Without a context (headless runs)
 // Render does nothing.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,8 +74,9 @@ public:
 
 private:
     struct Gpu;
-    // Draws a UI list through `toClip`; a panel clips in the shader, the screen by scissor.
-    void DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool panel, int screenHeight);
+    // Draws a UI list through `toClip`, from command `firstCmd` on; a panel clips in the
+    // shader, the screen by scissor.
+    void DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool panel, int screenHeight, size_t firstCmd = 0);
     std::unique_ptr<Gpu> gpu_;
     RenderStats stats_;
     float renderScale_ = 1;

@@ -1,6 +1,7 @@
 // The 3D view drawn at a fraction of the window's resolution and stretched over it: the
 // picture keeps its size and layout, the scene's edges soften, and the screen UI stays sharp.
-// Lights past a draw's per-pixel limit still light it, evenly. Real windows (Xvfb in CI);
+// Lights past a draw's per-pixel limit still light it, evenly. An opaque card over the whole
+// screen leaves the scene undrawn, and only an opaque one does. Real windows (Xvfb in CI);
 // skips where there is no display or no GL context.
 #include <gtest/gtest.h>
 
@@ -174,6 +175,43 @@ TEST_F(RenderScale, LightsPastThePerPixelLimitLightTheDrawEvenly) {
     // Past the limit it still brightens the wall, as one even term.
     EXPECT_GT(brightness(flat, 160), brightness(unlit, 160) + 10);
     EXPECT_NEAR(brightness(flat, 100), brightness(flat, 220), 8);
+}
+
+TEST_F(RenderScale, AnOpaqueFullScreenCardLeavesTheSceneUndrawn) {
+    auto* wall = w.Create("Wall");
+    wall->transform().SetPosition({0, 0, 4});
+    auto* mr = wall->AddComponent<eng::MeshRenderer>();
+    mr->size = {10, 8, 0.1f};
+    mr->materials = {Glowing("wall_glow")};
+    eng::Canvas* canvas = eng::Canvas::Create("Ui");
+    canvas->scaleMode = eng::CanvasScaleMode::ConstantPixelSize;
+    auto* cardRt = eng::RectTransform::Create("Card", &canvas->transform());
+    cardRt->StretchToParent();
+    auto* card = cardRt->gameObject().AddComponent<eng::Image>();
+    auto* box = eng::RectTransform::Create("Box", &canvas->transform());
+    box->Place({0, 1}, {20, -20}, {40, 40});
+    box->gameObject().AddComponent<eng::Image>()->color = {1, 0, 0, 1};
+
+    struct Case {
+        float alpha;
+        bool sceneDrawn;
+    };
+    for (const Case& c : {Case{1, false}, Case{0.9f, true}}) {
+        SCOPED_TRACE(testing::Message() << "card alpha " << c.alpha);
+        card->color = {0, 0, 0.5f, c.alpha};
+        Frame f;
+        std::string error;
+        if (!Draw(1, f, error)) GTEST_SKIP() << "no window or GL context here: " << error;
+        eng::Renderer* r = eng::Renderer::TryGet();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->stats().meshesDrawn > 0, c.sceneDrawn);
+        const Px mid = f.at(kW / 2, kH / 2);
+        EXPECT_NEAR(mid.b, 128, 8) << mid;
+        // The glowing wall shows through only a card that lets it.
+        EXPECT_EQ(mid.r > 8, c.sceneDrawn) << mid;
+        const Px red = f.at(40, 40);
+        EXPECT_GT(red.r, 200) << "the UI over the card: " << red;
+    }
 }
 
 }  // namespace
