@@ -57,6 +57,9 @@ const char* HelpText() {
            "  --ads watch|skip|none headless ad policy: watch to the end, close at once, never fill\n"
            "  --fullscreen          open full screen\n"
            "  --size WxH            window size (default 1280x720)\n"
+           "  --render-scale F      draw the 3D view at F (0.25 to 1) of the window's resolution\n"
+           "                        (default: lowered as needed to hold the frame rate, except\n"
+           "                        when taking a screenshot)\n"
            "  --verbose             also print debug log lines\n";
 }
 
@@ -94,6 +97,9 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--ads") {
             if (!value(o.ads) || (o.ads != "watch" && o.ads != "skip" && o.ads != "none"))
                 return "--ads needs watch, skip or none";
+        } else if (a == "--render-scale") {
+            if (!value(v) || !ToDouble(v, o.renderScale) || !(o.renderScale >= 0.25) || o.renderScale > 1)
+                return "--render-scale needs a fraction from 0.25 to 1";
         } else if (a == "--size") {
             const size_t x = (value(v) ? v.find('x') : std::string::npos);
             long w = 0, h = 0;

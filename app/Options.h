@@ -22,7 +22,8 @@ struct Options {
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
-    bool verbose = false;  // debug log lines too
+    bool verbose = false;    // debug log lines too
+    double renderScale = 0;  // the 3D view's fixed resolution scale; 0 = chosen to hold the frame rate
 };
 
 // Parses argv (without the program name). Returns "" or an error message.

@@ -16,6 +16,9 @@ int RunWindow(const Options& options) {
     w.fullScreen = options.fullscreen;
     w.frames = options.frames;
     w.screenshot = options.screenshot;
+    // A screenshot shows the picture at full quality, not what this machine's load allowed.
+    w.renderScale = options.renderScale > 0 ? static_cast<float>(options.renderScale) : 1.f;
+    w.autoQuality = options.renderScale <= 0 && options.screenshot.empty();
     eng::WindowedRun run(boot.engine());
     std::string err;
     // The window comes first, so screen metrics are real when the first scene wakes.

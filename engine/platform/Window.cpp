@@ -145,6 +145,8 @@ bool WindowedRun::Open(const WindowOptions& o, std::string& error) {
         window_.Close();
         return false;
     }
+    r->SetRenderScale(o.renderScale);
+    quality_ = AutoQuality(AutoQualityOptions{});
     input_ = std::make_unique<InputDevices>();
     AppState& app = engine_.app();
     app.headless = false;
@@ -154,14 +156,13 @@ bool WindowedRun::Open(const WindowOptions& o, std::string& error) {
     Log::Infof("Window {}x{} on {} ({} Hz, {:.0f} dpi)", engine_.screen().width, engine_.screen().height, app.platform,
                engine_.screen().refreshRate, engine_.screen().dpi);
     quit_ = false;
-    lastTick_ = SDL_GetPerformanceCounter();
+    lastTick_ = hold_.Now();
     return true;
 }
 
 bool WindowedRun::Frame() {
     if (!window_.isOpen()) return false;
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    const uint64_t start = SDL_GetPerformanceCounter();
+    const double start = hold_.Now();
     const int target = engine_.app().targetFrameRate;
 
     input_->BeginFrame(window_.handle());
@@ -184,7 +185,7 @@ bool WindowedRun::Frame() {
     double dt = options_.fixedDt;
     if (dt <= 0) {
         // A long stall (a dragged window, a breakpoint) must not come back as one huge step.
-        dt = std::clamp(static_cast<double>(start - lastTick_) / freq, 0.0, 0.1);
+        dt = std::clamp(start - lastTick_, 0.0, 0.1);
         if (engine_.time().frameCount == 0) dt = 1.0 / (target > 0 ? target : 60);
     }
     lastTick_ = start;
@@ -205,16 +206,20 @@ bool WindowedRun::Frame() {
             Log::Errorf("Screenshot {} could not be written", capturePath_);
         capturePath_.clear();
     }
+    Renderer* renderer = engine_.GetSubsystem<Renderer>();
+    const bool adapt = options_.autoQuality && options_.paced && target > 0 && renderer;
+    // Timed up to the end of drawing, not through the swap, which may wait for the display.
+    if (adapt) renderer->Finish();
+    lastWork_ = hold_.Now() - start;
     window_.Swap();
-
-    if (options_.paced && target > 0) {
-        const double budget = 1.0 / target;
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
-        if (spent + 0.002 < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0 - 1.0));
-        while ((spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq) < budget) {
-        }
+    if (adapt) {
+        const float before = renderer->renderScale();
+        renderer->SetRenderScale(quality_.Update(hold_.Now(), lastWork_, target));
+        if (renderer->renderScale() != before)
+            Log::Infof("Render scale {:.3f} to hold {} frames a second", renderer->renderScale(), target);
     }
-    lastFrame_ = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+    if (options_.paced) hold_.Wait(start, target);
+    lastFrame_ = hold_.Now() - start;
     return !ending;
 }
 

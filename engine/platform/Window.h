@@ -11,6 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/FrameHold.h"
+#include "engine/render/AutoQuality.h"
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -32,6 +35,9 @@ struct WindowOptions {
     double fixedDt = 0;      // > 0: every frame advances the clock by this much (tests)
     bool audio = true;       // open the sound device
     bool gles = false;       // an OpenGL ES 3.0 context, as phones and browsers have
+    float renderScale = 1;   // the 3D view's resolution, a fraction of the window's
+    // Step the render scale down (and back up) to hold Application::targetFrameRate; paced only.
+    bool autoQuality = false;
 };
 
 // An SDL window with a current GL context.
@@ -72,6 +78,8 @@ public:
     void CaptureNextFrame(const std::string& path) { capturePath_ = path; }
     bool lastCaptureOk() const { return captureOk_; }
     double lastFrameSeconds() const { return lastFrame_; }
+    // The last frame without the frame-rate hold's sleep (what the automatic quality judges).
+    double lastWorkSeconds() const { return lastWork_; }
     // Frees the GL objects while the context lives, then closes the window.
     void Close();
 
@@ -87,7 +95,10 @@ private:
     std::string capturePath_;
     bool captureOk_ = false;
     double lastFrame_ = 0;
-    uint64_t lastTick_ = 0;
+    double lastWork_ = 0;
+    double lastTick_ = 0;
+    FrameHold hold_;
+    AutoQuality quality_;
 };
 
 // Runs until quit, or options.frames frames. Returns 0, or 1 when the window or GL cannot

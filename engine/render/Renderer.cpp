@@ -119,6 +119,37 @@ struct DrawItem {
     float depth;
 };
 
+// The last command of `list` holding a plain opaque quad over the whole w x h screen, or
+// list.cmds.size() when none does: what is drawn before it, the scene too, cannot show.
+size_t CoveringCommand(const ScreenDrawList& list, int w, int h) {
+    for (size_t c = list.cmds.size(); c-- > 0;) {
+        const ScreenDrawCmd& cmd = list.cmds[c];
+        if (cmd.texture) continue;  // a texture may have holes
+        if (cmd.clipRect.z >= 0 && (cmd.clipRect.x > 0 || cmd.clipRect.y > 0 || cmd.clipRect.x + cmd.clipRect.z < w ||
+                                    cmd.clipRect.y + cmd.clipRect.w < h))
+            continue;
+        const size_t end = std::min<size_t>(cmd.firstIndex + cmd.indexCount, list.indices.size());
+        for (size_t i = cmd.firstIndex; i + 6 <= end; i += 6) {
+            // Only the two triangles of an axis-aligned quad (0 1 2, 0 2 3), as the UI makes
+            // its rectangles; anything else is not judged.
+            const uint32_t* q = &list.indices[i];
+            const uint32_t b = q[0];
+            if (q[1] != b + 1 || q[2] != b + 2 || q[3] != b || q[4] != b + 2 || q[5] != b + 3 ||
+                b + 3 >= list.vertices.size())
+                continue;
+            const ScreenVertex* v = &list.vertices[b];
+            const bool corners = v[0].pos.x == v[3].pos.x && v[1].pos.x == v[2].pos.x && v[0].pos.y == v[1].pos.y &&
+                                 v[2].pos.y == v[3].pos.y;
+            const float x0 = std::min(v[0].pos.x, v[1].pos.x), x1 = std::max(v[0].pos.x, v[1].pos.x);
+            const float y0 = std::min(v[0].pos.y, v[2].pos.y), y1 = std::max(v[0].pos.y, v[2].pos.y);
+            const bool opaque = v[0].color.a >= 1 && v[1].color.a >= 1 && v[2].color.a >= 1 && v[3].color.a >= 1;
+            if (corners && opaque && x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(w) && y1 >= static_cast<float>(h))
+                return c;
+        }
+    }
+    return list.cmds.size();
+}
+
 enum SamplerKind { kRepeatMip, kRepeatNearest, kClampLinear, kClampNearest, kSamplerCount };
 
 }  // namespace
@@ -139,8 +170,13 @@ struct Renderer::Gpu {
     std::unordered_map<GLuint, uint64_t> mipsAt;
     EffectGeometry effects;
     long frames = 0;
+    // The offscreen target of a scaled 3D view.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0;
+    bool sceneTargetFailed = false;
 
     GLuint Upload(const Texture& t, bool mips);
+    bool SceneTarget(int w, int h);
     GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& m);
     void FreeAll();
 };
@@ -217,7 +253,43 @@ GpuMesh* Renderer::Gpu::MeshFor(const std::shared_ptr<const Mesh>& m) {
     return &g;
 }
 
+bool Renderer::Gpu::SceneTarget(int w, int h) {
+    if (sceneTargetFailed) return false;
+    if (sceneFbo && sceneW == w && sceneH == h) return true;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        // Full resolution still draws; only the saving is lost.
+        Log::Warningf("The scaled 3D view has no render target ({}x{}); drawing at full resolution", w, h);
+        sceneTargetFailed = true;
+        return false;
+    }
+    sceneW = w;
+    sceneH = h;
+    return true;
+}
+
 void Renderer::Gpu::FreeAll() {
+    if (sceneFbo) {
+        glDeleteFramebuffers(1, &sceneFbo);
+        GLuint rbs[] = {sceneColor, sceneDepth};
+        glDeleteRenderbuffers(2, rbs);
+    }
+    sceneFbo = sceneColor = sceneDepth = 0;
+    sceneW = sceneH = 0;
     for (auto& [k, g] : meshes) {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
@@ -243,7 +315,7 @@ void Renderer::Gpu::FreeAll() {
 
 // ---------------------------------------------------------------- lifecycle
 
-Renderer::Renderer() { g_renderer = this; }
+Renderer::Renderer() : pixelLights_(Light::kMaxPerDraw) { g_renderer = this; }
 
 Renderer::~Renderer() {
     // The context may be gone already; the platform calls ShutdownGL while it is current.
@@ -253,6 +325,14 @@ Renderer::~Renderer() {
 Renderer* Renderer::TryGet() { return g_renderer; }
 
 bool Renderer::ready() const { return gpu_ != nullptr; }
+
+void Renderer::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.f); }
+
+void Renderer::SetPixelLightLimit(int lights) { pixelLights_ = std::clamp(lights, 0, Light::kMaxPerDraw); }
+
+void Renderer::Finish() {
+    if (gpu_) glFinish();
+}
 
 bool Renderer::InitGL() {
     if (gpu_) return true;
@@ -354,12 +434,21 @@ void Renderer::Render() {
     Gpu& g = *gpu_;
     ++g.frames;
     const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
-    glViewport(0, 0, w, h);
+    // An opaque card over the whole screen (a full-screen panel) hides the scene: not drawing
+    // it is the whole of the saving on a software rasteriser.
+    const size_t firstUi = screenList ? CoveringCommand(*screenList, w, h) : 0;
+    const bool covered = screenList && firstUi < screenList->cmds.size();
+    Camera* cam = covered ? nullptr : Camera::main();
+    // The 3D view's own size: the window's, or a scaled target stretched over it afterwards.
+    const int vw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * renderScale_)));
+    const int vh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale_)));
+    const bool scaled = cam && (vw != w || vh != h) && g.SceneTarget(vw, vh);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? g.sceneFbo : 0);
+    glViewport(0, 0, scaled ? vw : w, scaled ? vh : h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    Camera* cam = Camera::main();
     const RenderSettings defaults;
     const RenderSettings* rsActive = RenderSettings::Active();
     const RenderSettings& rs = rsActive ? *rsActive : defaults;
@@ -393,8 +482,8 @@ void Renderer::Render() {
                     break;
             }
         }
-        const Vec4 post(rs.exposure, std::clamp(rs.vignette, 0.f, 1.f), 1.f / static_cast<float>(w),
-                        1.f / static_cast<float>(h));
+        const Vec4 post(rs.exposure, std::clamp(rs.vignette, 0.f, 1.f), 1.f / static_cast<float>(scaled ? vw : w),
+                        1.f / static_cast<float>(scaled ? vh : h));
         auto setShared = [&](Program& p, const Vec4& fogRim) {
             glUseProgram(p.id);
             glUniform4fv(p.Loc("u_fogColorRim"), 1, &fogRim.x);
@@ -420,12 +509,13 @@ void Renderer::Render() {
         struct FrameLight {
             Light* light;
             Vec4 data[3];
+            Vec3 color;  // linear, times the intensity
         };
         std::vector<FrameLight> lights;
         for (Light* l : EnabledList<Light>::Items()) {
             if (Leaving(*l) || l->intensity <= 0) continue;
-            FrameLight f{l, {}};
             const Vec3 col = Linear(l->color) * l->intensity;
+            FrameLight f{l, {}, col};
             float cosOuter = -2, cosInner = -1;  // a cone that takes in every direction
             if (l->kind == LightKind::Spot) {
                 const float half = glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f);
@@ -455,7 +545,6 @@ void Renderer::Render() {
                 setShared(p, fogColorRim);
                 glUniformMatrix4fv(p.Loc("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
                 glUniform3fv(p.Loc("u_camPos"), 1, &camPos.x);
-                glUniform3fv(p.Loc("u_ambient"), 1, &ambient.x);
                 glUniform1i(p.Loc("u_tex"), 0);
             } else {
                 glUseProgram(p.id);
@@ -463,6 +552,16 @@ void Renderer::Render() {
             return p;
         };
 
+        // What a light not shaded per pixel adds to a draw's ambient term: the shader's falloff
+        // at the object's centre, times the light an average surface turns towards it.
+        auto flatShare = [](const FrameLight& f, const Vec3& at) -> Vec3 {
+            constexpr float kFacing = 0.5f;
+            if (f.light->kind == LightKind::Directional) return f.color * kFacing;
+            const float x = glm::length(Vec3(f.data[0]) - at) * f.data[0].w;  // distance / range
+            const float x2 = x * x;
+            const float window = std::clamp(1 - x2 * x2, 0.f, 1.f);
+            return f.color * (kFacing * window * window / (1 + 16 * x2));
+        };
         std::vector<std::pair<float, const FrameLight*>> chosen;
         float packed[Light::kMaxPerDraw * 12];
         auto drawItem = [&](const DrawItem& it) {
@@ -475,12 +574,17 @@ void Renderer::Render() {
                 const float inf = f.light->InfluenceOn(c, e);
                 if (inf > 0) chosen.emplace_back(inf, &f);
             }
-            if (chosen.size() > static_cast<size_t>(Light::kMaxPerDraw)) {
-                std::partial_sort(chosen.begin(), chosen.begin() + Light::kMaxPerDraw, chosen.end(),
+            Vec3 drawAmbient = ambient;
+            const size_t limit = static_cast<size_t>(pixelLights_);
+            if (chosen.size() > limit) {
+                std::partial_sort(chosen.begin(), chosen.begin() + static_cast<std::ptrdiff_t>(limit), chosen.end(),
                                   [](const auto& a, const auto& b) { return a.first > b.first; });
-                chosen.resize(Light::kMaxPerDraw);
+                // The weaker lights, as a flat share of what reaches the object's centre.
+                for (size_t i = limit; i < chosen.size(); ++i) drawAmbient += flatShare(*chosen[i].second, c);
+                chosen.resize(limit);
             }
             Program& p = useLit(chosen.size());
+            glUniform3fv(p.Loc("u_ambient"), 1, &drawAmbient.x);
             for (size_t i = 0; i < chosen.size(); ++i)
                 for (int k = 0; k < 3; ++k)
                     for (int j = 0; j < 4; ++j)
@@ -585,12 +689,20 @@ void Renderer::Render() {
         }
         glDepthMask(GL_TRUE);
     }
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, vw, vh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        ++stats_.drawCalls;
+    }
 
     // The screen list (the UI) on top, in screen pixels.
     if (screenList) {
         glDisable(GL_DEPTH_TEST);
         const Mat4 toClip = glm::ortho(0.f, static_cast<float>(w), static_cast<float>(h), 0.f, -1.f, 1.f);
-        DrawUiList(*screenList, toClip, false, h);
+        DrawUiList(*screenList, toClip, false, h, covered ? firstUi : 0);
     }
     glBindVertexArray(0);
     glBindSampler(0, 0);
@@ -610,7 +722,8 @@ void Renderer::Render() {
     }
 }
 
-void Renderer::DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool panel, int screenHeight) {
+void Renderer::DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool panel, int screenHeight,
+                          size_t firstCmd) {
     if (list.cmds.empty() || list.indices.empty()) return;
     Gpu& g = *gpu_;
     glDisable(GL_CULL_FACE);
@@ -628,7 +741,8 @@ void Renderer::DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool p
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.uiIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
                  list.indices.data(), GL_STREAM_DRAW);
-    for (const ScreenDrawCmd& c : list.cmds) {
+    for (size_t i = firstCmd; i < list.cmds.size(); ++i) {
+        const ScreenDrawCmd& c = list.cmds[i];
         if (!c.indexCount || c.firstIndex + c.indexCount > list.indices.size()) continue;
         if (panel) {
             glUniform4fv(g.ui.Loc("u_clip"), 1, &c.clipRect.x);

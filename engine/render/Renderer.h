@@ -2,9 +2,11 @@
 // Draws each frame in the render phase: the scene from the main camera (opaque meshes front
 // to back, the background, then transparent meshes, sprites, lines and particles back to
 // front, with the world UI panels after the opaque meshes), then the screen draw list handed
-// in this frame on top. The platform layer makes the GL context, calls
+// in this frame on top. A screen list holding an opaque quad over the whole screen hides the
+// scene, which then is not drawn at all. The platform layer makes the GL context, calls
 // InitGL once it is current and ShutdownGL before it goes. Without a context (headless runs)
 // Render does nothing.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -50,6 +52,19 @@ public:
     // The panels in the scene to draw this frame, kept by the same rule.
     void SubmitWorldLists(const std::vector<WorldDrawList>& lists) { worldLists_ = &lists; }
 
+    // The 3D view's resolution as a fraction of the window's (0.25 to 1): below 1 the scene
+    // draws into an offscreen target that is stretched over the window, and the screen UI
+    // still draws at full resolution. Software rasterisers pay for every pixel they shade.
+    void SetRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+    // How many lights a draw shades per pixel (0 to Light::kMaxPerDraw); the weaker ones
+    // that reach it add a flat share of their light to its ambient term instead.
+    void SetPixelLightLimit(int lights);
+    int pixelLightLimit() const { return pixelLights_; }
+    // Waits until the GPU has drawn what it was given, so a frame's cost can be timed apart
+    // from the swap's wait for the display.
+    void Finish();
+
     // The frame drawn last (the back buffer before the swap), rows top first, RGBA8.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
     const RenderStats& stats() const { return stats_; }
@@ -59,10 +74,13 @@ public:
 
 private:
     struct Gpu;
-    // Draws a UI list through `toClip`; a panel clips in the shader, the screen by scissor.
-    void DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool panel, int screenHeight);
+    // Draws a UI list through `toClip`, from command `firstCmd` on; a panel clips in the
+    // shader, the screen by scissor.
+    void DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool panel, int screenHeight, size_t firstCmd = 0);
     std::unique_ptr<Gpu> gpu_;
     RenderStats stats_;
+    float renderScale_ = 1;
+    int pixelLights_;
     const ScreenDrawList* screenList_ = nullptr;
     const std::vector<WorldDrawList>* worldLists_ = nullptr;
 };

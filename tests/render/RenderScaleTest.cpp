@@ -1,0 +1,217 @@
+// The 3D view drawn at a fraction of the window's resolution and stretched over it: the
+// picture keeps its size and layout, the scene's edges soften, and the screen UI stays sharp.
+// Lights past a draw's per-pixel limit still light it, evenly. An opaque card over the whole
+// screen leaves the scene undrawn, and only an opaque one does. Real windows (Xvfb in CI);
+// skips where there is no display or no GL context.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+constexpr int kW = 320, kH = 180;
+
+struct Px {
+    int r = 0, g = 0, b = 0;
+};
+
+std::ostream& operator<<(std::ostream& os, const Px& c) {
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+int Diff(const Px& a, const Px& b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+
+struct Frame {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    Px at(int x, int y) const {
+        const uint8_t* q = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        return Px{q[0], q[1], q[2]};
+    }
+    // Pixels of row y in [x0, x1] that are like neither end: how wide an edge is drawn.
+    int Blend(int y, int x0, int x1) const {
+        const Px a = at(x0, y), b = at(x1, y);
+        int n = 0;
+        for (int x = x0; x <= x1; ++x) n += Diff(at(x, y), a) > 24 && Diff(at(x, y), b) > 24;
+        return n;
+    }
+    // The first column of row y in [x0, x1] nearer the right end's colour than the left's.
+    int Edge(int y, int x0, int x1) const {
+        const Px a = at(x0, y), b = at(x1, y);
+        for (int x = x0; x <= x1; ++x)
+            if (Diff(at(x, y), b) < Diff(at(x, y), a)) return x;
+        return -1;
+    }
+};
+
+std::shared_ptr<eng::Material> Glowing(const char* name) {
+    auto m = eng::Material::Create(name);
+    m->SetColor({0, 0, 0, 1});
+    m->SetColor("_EmissionColor", {1, 1, 1, 1});
+    m->EnableKeyword("_EMISSION");
+    return m;
+}
+
+class RenderScale : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no display; run the tests under xvfb-run";
+        eng::Material::ResetLibrary();
+        auto* camGo = w.Create("Camera");
+        camGo->SetTag("MainCamera");
+        camGo->AddComponent<eng::Camera>()->clearColor = {0, 0, 0, 1};
+    }
+
+    // Opens a window, draws two frames at `scale`, reads the last one back.
+    bool Draw(float scale, Frame& out, std::string& error) {
+        eng::WindowOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.resizable = false;
+        o.vsync = false;
+        o.paced = false;
+        o.audio = false;
+        o.fixedDt = 1.0 / 60.0;
+        o.renderScale = scale;
+        eng::WindowedRun run(w.engine);
+        if (!run.Open(o, error)) return false;
+        w.Step(2);
+        eng::Renderer* r = eng::Renderer::TryGet();
+        const bool ok = r && r->ReadPixels(out.rgba, out.w, out.h);
+        run.Close();
+        return ok;
+    }
+
+    test::TestWorld w;
+};
+
+TEST_F(RenderScale, SceneDrawsSmallerAndStretchesWhileTheUiStaysSharp) {
+    // A glowing wall over the left half of the view, 4 m ahead; the rest of the scene is black.
+    auto* wall = w.Create("Wall");
+    wall->transform().SetPosition({-2.5f, 0, 4});
+    auto* mr = wall->AddComponent<eng::MeshRenderer>();
+    mr->size = {5, 6, 0.1f};
+    mr->materials = {Glowing("wall_glow")};
+    // A red screen line two pixels wide at three quarters across.
+    eng::Canvas* canvas = eng::Canvas::Create("Ui");
+    canvas->scaleMode = eng::CanvasScaleMode::ConstantPixelSize;
+    auto* line = eng::RectTransform::Create("Line", &canvas->transform());
+    line->Place({0, 1}, {240, 0}, {2, kH});
+    line->gameObject().AddComponent<eng::Image>()->color = {1, 0, 0, 1};
+
+    constexpr int kRow = kH / 2;
+    Frame full, quarter;
+    std::string error;
+    if (!Draw(1, full, error)) GTEST_SKIP() << "no window or GL context here: " << error;
+    ASSERT_TRUE(Draw(0.25f, quarter, error)) << error;
+
+    for (const Frame* f : {&full, &quarter}) {
+        SCOPED_TRACE(f == &full ? "full scale" : "quarter scale");
+        ASSERT_EQ(f->w, kW);
+        ASSERT_EQ(f->h, kH);
+        EXPECT_GT(f->at(80, kRow).r, 100) << "the wall: " << f->at(80, kRow);
+        EXPECT_LT(f->at(200, kRow).r, 30) << "beside the wall: " << f->at(200, kRow);
+        const Px red = f->at(240, kRow);
+        EXPECT_GT(red.r, 200) << red;
+        EXPECT_LT(red.g, 40) << red;
+        // The UI draws at the window's resolution: its edges stay one pixel sharp.
+        EXPECT_EQ(f->Blend(kRow, 232, 240), 0);
+        EXPECT_EQ(f->Blend(kRow, 241, 250), 0);
+    }
+    // The wall's edge stays where it was, but a quarter-size view stretched over the window
+    // spreads it over several pixels where full scale draws it in one.
+    const int edgeFull = full.Edge(kRow, 120, 200), edgeQuarter = quarter.Edge(kRow, 120, 200);
+    EXPECT_NEAR(edgeQuarter, edgeFull, 4);
+    EXPECT_LE(full.Blend(kRow, 120, 200), 1);
+    EXPECT_GE(quarter.Blend(kRow, 120, 200), 2);
+}
+
+TEST_F(RenderScale, LightsPastThePerPixelLimitLightTheDrawEvenly) {
+    // A matte wall, lit only by a point light just in front of its left part.
+    auto* wall = w.Create("Wall");
+    wall->transform().SetPosition({0, 0, 4});
+    auto* mr = wall->AddComponent<eng::MeshRenderer>();
+    mr->size = {8, 6, 0.1f};
+    auto matte = eng::Material::Create("wall_matte");
+    matte->SetColor({1, 1, 1, 1});
+    mr->materials = {matte};
+    auto* lamp = w.Create("Lamp");
+    lamp->transform().SetPosition({-1.5f, 0, 3});
+    auto* light = lamp->AddComponent<eng::Light>();
+    light->range = 4;
+    light->intensity = 2;
+
+    constexpr int kRow = kH / 2;
+    auto brightness = [&](const Frame& f, int x) { return f.at(x, kRow).r; };
+    Frame perPixel, flat, unlit;
+    std::string error;
+    if (!Draw(1, perPixel, error)) GTEST_SKIP() << "no window or GL context here: " << error;
+    eng::Renderer* r = eng::Renderer::TryGet();
+    ASSERT_TRUE(r);
+    r->SetPixelLightLimit(0);
+    ASSERT_TRUE(Draw(1, flat, error)) << error;
+    light->SetEnabled(false);
+    ASSERT_TRUE(Draw(1, unlit, error)) << error;
+    r->SetPixelLightLimit(eng::Light::kMaxPerDraw);
+
+    // Per pixel, the light falls off across the wall.
+    EXPECT_GT(brightness(perPixel, 100), brightness(perPixel, 220) + 20);
+    // Past the limit it still brightens the wall, as one even term.
+    EXPECT_GT(brightness(flat, 160), brightness(unlit, 160) + 10);
+    EXPECT_NEAR(brightness(flat, 100), brightness(flat, 220), 8);
+}
+
+TEST_F(RenderScale, AnOpaqueFullScreenCardLeavesTheSceneUndrawn) {
+    auto* wall = w.Create("Wall");
+    wall->transform().SetPosition({0, 0, 4});
+    auto* mr = wall->AddComponent<eng::MeshRenderer>();
+    mr->size = {10, 8, 0.1f};
+    mr->materials = {Glowing("wall_glow")};
+    eng::Canvas* canvas = eng::Canvas::Create("Ui");
+    canvas->scaleMode = eng::CanvasScaleMode::ConstantPixelSize;
+    auto* cardRt = eng::RectTransform::Create("Card", &canvas->transform());
+    cardRt->StretchToParent();
+    auto* card = cardRt->gameObject().AddComponent<eng::Image>();
+    auto* box = eng::RectTransform::Create("Box", &canvas->transform());
+    box->Place({0, 1}, {20, -20}, {40, 40});
+    box->gameObject().AddComponent<eng::Image>()->color = {1, 0, 0, 1};
+
+    struct Case {
+        float alpha;
+        bool sceneDrawn;
+    };
+    for (const Case& c : {Case{1, false}, Case{0.9f, true}}) {
+        SCOPED_TRACE(testing::Message() << "card alpha " << c.alpha);
+        card->color = {0, 0, 0.5f, c.alpha};
+        Frame f;
+        std::string error;
+        if (!Draw(1, f, error)) GTEST_SKIP() << "no window or GL context here: " << error;
+        eng::Renderer* r = eng::Renderer::TryGet();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->stats().meshesDrawn > 0, c.sceneDrawn);
+        const Px mid = f.at(kW / 2, kH / 2);
+        EXPECT_NEAR(mid.b, 128, 8) << mid;
+        // The glowing wall shows through only a card that lets it.
+        EXPECT_EQ(mid.r > 8, c.sceneDrawn) << mid;
+        const Px red = f.at(40, 40);
+        EXPECT_GT(red.r, 200) << "the UI over the card: " << red;
+    }
+}
+
+}  // namespace
