@@ -6,17 +6,6 @@
 #include "game/interaction/MyCharacterController.h"
 #include "game/interaction/StretchHand.h"
 
-namespace {
-
-StretchHand* PlayerHands() {
-    GameManager* gm = GameManager::Instance.Get();
-    if (!gm || !gm->character) return nullptr;
-    auto* controller = gm->character->GetComponent<MyCharacterController>();
-    return controller ? controller->stretchHand.Get() : nullptr;
-}
-
-}  // namespace
-
 void Chap2Controller::Describe(eng::TypeBuilder<Chap2Controller>& t) {
     t.Field("fxError", &Chap2Controller::fxError).Required();
 }

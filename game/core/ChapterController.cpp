@@ -16,13 +16,6 @@
 
 namespace {
 
-StretchHand* PlayerHands() {
-    GameManager* gm = GameManager::Instance.Get();
-    if (!gm || !gm->character) return nullptr;
-    auto* controller = gm->character->GetComponent<MyCharacterController>();
-    return controller ? controller->stretchHand.Get() : nullptr;
-}
-
 void Play(SoundManager& sound, const std::vector<SoundCue>& cues) {
     for (const SoundCue& cue : cues) {
         if (cue.loopTime > 0)
@@ -33,6 +26,13 @@ void Play(SoundManager& sound, const std::vector<SoundCue>& cues) {
 }
 
 }  // namespace
+
+StretchHand* ChapterController::PlayerHands() {
+    GameManager* gm = GameManager::Instance.Get();
+    if (!gm || !gm->character) return nullptr;
+    auto* controller = gm->character->GetComponent<MyCharacterController>();
+    return controller ? controller->stretchHand.Get() : nullptr;
+}
 
 const QuestInfor* ChapterController::QuestEntry(int indexQuest) {
     GameManager* gm = GameManager::Instance.Get();

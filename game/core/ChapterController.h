@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 
 struct QuestInfor;
+class StretchHand;
 
 class ChapterController : public eng::Behaviour {
 public:
@@ -21,6 +22,8 @@ public:
 protected:
     // The current chapter file's entry for the quest; an error line and null when it has none.
     static const QuestInfor* QuestEntry(int indexQuest);
+    // The player's launcher, or null while the chapter has no player.
+    static StretchHand* PlayerHands();
     virtual bool ShowsInterstitial(int indexQuest, const QuestInfor& entry) const;
     // For a script whose interstitial quests are fixed: whether indexQuest is listed, with an
     // error line when the chapter file disagrees (the list wins).

@@ -537,42 +537,29 @@ INSTANTIATE_TEST_SUITE_P(Launcher, HandShotCrossing,
 
 // ---------------------------------------------------------------- a lost carrier
 
-// The object the hand rides on is destroyed: the hand is taken off it before it goes, comes
-// home, and the launcher fires again.
-TEST(HandShot, AHandWhoseCarrierIsDestroyedComesHomeAndFiresAgain) {
+// The object the hand rides on goes — destroyed, or put away as a pickup taken by the hand's
+// touch hides itself: the hand is taken off it first, shown, comes home, and fires again.
+struct LostCarrierCase {
+    const char* name;
+    bool destroyed;  // else hidden
+};
+
+class HandShotLostCarrier : public ::testing::TestWithParam<LostCarrierCase> {};
+
+TEST_P(HandShotLostCarrier, TheHandComesHomeShownAndFiresAgain) {
     HandWorld h;
-    eng::GameObject* crate = h.Wall("Crate", 6);
+    eng::GameObject* carrier = h.Wall("Carrier", 6);
     h.Sync();
     h.left->Shoot();
     h.w.Run(0.5);
-    ASSERT_EQ(h.blueHand->parent(), &crate->transform());
+    ASSERT_EQ(h.blueHand->parent(), &carrier->transform());
     eng::Ref<eng::Transform> handRef(h.blueHand);
-    h.w.engine.Destroy(crate);
+    if (GetParam().destroyed)
+        h.w.engine.Destroy(carrier);
+    else
+        carrier->SetActive(false);
     h.w.Step();
     ASSERT_TRUE(handRef);
-    EXPECT_EQ(h.blueHand->parent(), &h.left->transform());
-    h.w.Run(1.0);
-    EXPECT_EQ(StateOf(*h.left), ShotState::Home);
-
-    eng::GameObject* wall = h.Wall("Wall", 9);
-    h.Sync();
-    h.left->Shoot();
-    h.w.Run(0.5);
-    EXPECT_EQ(StateOf(*h.left), ShotState::Attached);
-    EXPECT_EQ(h.blueHand->parent(), &wall->transform());
-}
-
-// A pickup the hand took by touching it hides itself with the hand on it: the hand is not
-// left hidden on it, but comes home ready for the next pickup.
-TEST(HandShot, AHandWhoseCarrierIsPutAwayComesHomeShownAndFiresAgain) {
-    HandWorld h;
-    eng::GameObject* bear = h.Wall("Bear", 6);
-    h.Sync();
-    h.left->Shoot();
-    h.w.Run(0.5);
-    ASSERT_EQ(h.blueHand->parent(), &bear->transform());
-    bear->SetActive(false);
-    h.w.Step();
     EXPECT_EQ(h.blueHand->parent(), &h.left->transform());
     EXPECT_TRUE(h.blueHand->gameObject().activeInHierarchy());
     h.w.Run(1.0);
@@ -585,6 +572,10 @@ TEST(HandShot, AHandWhoseCarrierIsPutAwayComesHomeShownAndFiresAgain) {
     EXPECT_EQ(StateOf(*h.left), ShotState::Attached);
     EXPECT_EQ(h.blueHand->parent(), &wall->transform());
 }
+
+INSTANTIATE_TEST_SUITE_P(Launcher, HandShotLostCarrier,
+                         ::testing::Values(LostCarrierCase{"Destroyed", true}, LostCarrierCase{"PutAway", false}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // ---------------------------------------------------------------- rest pose
 
