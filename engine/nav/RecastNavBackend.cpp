@@ -95,6 +95,9 @@ private:
     std::vector<unsigned char> baseAreas_;  // chf_'s areas with nothing cut out
     rcConfig cfg_{};
     NavBuildSettings settings_;
+    // The areas the loaded tile was made from: a cut that changes no cell leaves the tile, and
+    // every agent's path, as it is.
+    std::vector<unsigned char> tileAreas_;
 };
 
 void RecastNavBackend::Clear() {
@@ -103,6 +106,7 @@ void RecastNavBackend::Clear() {
     nav_.reset();
     chf_.reset();
     baseAreas_.clear();
+    tileAreas_.clear();
 }
 
 bool RecastNavBackend::Build(const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
@@ -207,6 +211,7 @@ bool RecastNavBackend::Build(const NavGeometry& g, const NavBuildSettings& s, st
 bool RecastNavBackend::MakeTileData(unsigned char*& data, int& dataSize, std::string& error) {
     rcContext ctx(false);
     rcCompactHeightfield& chf = *chf_;
+    tileAreas_.assign(chf.areas, chf.areas + chf.spanCount);
     const rcConfig& cfg = cfg_;
     if (!rcBuildDistanceField(&ctx, chf) || !rcBuildRegions(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         error = "walkable regions could not be built";
@@ -274,6 +279,8 @@ void RecastNavBackend::SetObstacles(const std::vector<NavObstacleBox>& boxes) {
         rcMarkConvexPolyArea(&ctx, outline.data(), int(outline.size() / 3), minY - settings_.agentHeight, maxY,
                              RC_NULL_AREA, *chf_);
     }
+    if (tileAreas_.size() == size_t(chf_->spanCount) && std::equal(tileAreas_.begin(), tileAreas_.end(), chf_->areas))
+        return;
     unsigned char* data = nullptr;
     int dataSize = 0;
     std::string error;
