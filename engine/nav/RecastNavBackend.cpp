@@ -83,26 +83,36 @@ public:
 private:
     dtCrowdAgentParams CrowdParams(const NavAgentParams& p) const;
     bool Nearest(const Vec3& p, const float* extents, dtPolyRef& ref, float* out) const;
-    // Regions to detour tile from chf_ as it stands.
-    bool MakeTileData(unsigned char*& data, int& dataSize, std::string& error);
+    struct Tile;
+    // Regions to detour tile from the tile's cells as they stand.
+    bool MakeTileData(Tile& t, unsigned char*& data, int& dataSize, std::string& error);
 
     Owned<dtNavMesh, dtFreeNavMesh> nav_;
     Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query_;
     Owned<dtCrowd, dtFreeCrowd> crowd_;
     dtQueryFilter filter_;
     float maxAgentRadius_ = 0;
-    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf_;
-    std::vector<unsigned char> baseAreas_;  // chf_'s areas with nothing cut out
-    rcConfig cfg_{};
+    // The level in square tiles, each keeping its voxel cells (with a border of its neighbours'
+    // cells) so that an obstacle's change makes again only the tiles whose cells it changed.
+    struct Tile {
+        int x = 0, y = 0;
+        rcConfig cfg{};
+        Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf;
+        std::vector<unsigned char> baseAreas;  // with nothing cut out
+        std::vector<unsigned char> madeFrom;   // the areas its loaded polygons were made from
+    };
+    std::vector<Tile> tiles_;
     NavBuildSettings settings_;
 };
+
+// Cells a side of a tile: chapter levels span a few tiles, a door touches one or two.
+constexpr int kTileCells = 64;
 
 void RecastNavBackend::Clear() {
     crowd_.reset();
     query_.reset();
     nav_.reset();
-    chf_.reset();
-    baseAreas_.clear();
+    tiles_.clear();
 }
 
 bool RecastNavBackend::Build(const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
@@ -136,55 +146,86 @@ bool RecastNavBackend::Build(const NavGeometry& g, const NavBuildSettings& s, st
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6.f;
     cfg.detailSampleMaxError = cfg.ch;
+    cfg.tileSize = kTileCells;
+    cfg.borderSize = cfg.walkableRadius + 3;
     rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-
-    rcContext ctx(false);
-    Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-    if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        error = "the level is too large for the voxel grid";
-        return false;
-    }
-    std::vector<unsigned char> areas(size_t(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris, ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris, areas.data(), ntris, *solid, cfg.walkableClimb)) {
-        error = "the colliders could not be voxelised";
-        return false;
-    }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
-        error = "walkable regions could not be built";
-        return false;
-    }
-    // Kept: obstacles are cut from these cells and the polygons made again from them.
-    chf_ = std::move(chf);
-    baseAreas_.assign(chf_->areas, chf_->areas + chf_->spanCount);
-    cfg_ = cfg;
+    int gw = 0, gh = 0;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gw, &gh);
+    const int tw = (gw + kTileCells - 1) / kTileCells, th = (gh + kTileCells - 1) / kTileCells;
     settings_ = s;
 
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!MakeTileData(data, dataSize, error)) {
-        Clear();
-        return false;
-    }
+    std::vector<unsigned char> areas(size_t(ntris), 0);
+    rcContext ctx(false);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris, ntris, areas.data());
+    const float tileSize = float(kTileCells) * cfg.cs, border = float(cfg.borderSize) * cfg.cs;
+    for (int ty = 0; ty < th; ++ty)
+        for (int tx = 0; tx < tw; ++tx) {
+            Tile t;
+            t.x = tx;
+            t.y = ty;
+            t.cfg = cfg;
+            t.cfg.width = t.cfg.height = kTileCells + cfg.borderSize * 2;
+            t.cfg.bmin[0] = cfg.bmin[0] + float(tx) * tileSize - border;
+            t.cfg.bmin[2] = cfg.bmin[2] + float(ty) * tileSize - border;
+            t.cfg.bmax[0] = cfg.bmin[0] + float(tx + 1) * tileSize + border;
+            t.cfg.bmax[2] = cfg.bmin[2] + float(ty + 1) * tileSize + border;
+            Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+            if (!rcCreateHeightfield(&ctx, *solid, t.cfg.width, t.cfg.height, t.cfg.bmin, t.cfg.bmax, cfg.cs, cfg.ch)) {
+                error = "the level is too large for the voxel grid";
+                return false;
+            }
+            if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris, areas.data(), ntris, *solid,
+                                      cfg.walkableClimb)) {
+                error = "the colliders could not be voxelised";
+                return false;
+            }
+            rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+            rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+            rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+            t.chf.reset(rcAllocCompactHeightfield());
+            if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *t.chf) ||
+                !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *t.chf)) {
+                error = "walkable regions could not be built";
+                return false;
+            }
+            if (t.chf->spanCount == 0) continue;
+            t.baseAreas.assign(t.chf->areas, t.chf->areas + t.chf->spanCount);
+            tiles_.push_back(std::move(t));
+        }
+
     // Room for more polygons than the first build made: cut-outs split them.
     dtNavMeshParams np{};
     rcVcopy(np.orig, cfg.bmin);
-    np.tileWidth = std::max(cfg.bmax[0] - cfg.bmin[0], cfg.cs);
-    np.tileHeight = std::max(cfg.bmax[2] - cfg.bmin[2], cfg.cs);
-    np.maxTiles = 1;
-    np.maxPolys = 1 << 14;
+    np.tileWidth = tileSize;
+    np.tileHeight = tileSize;
+    int tileBits = 0;
+    while ((1 << tileBits) < tw * th) ++tileBits;
+    tileBits = std::min(tileBits, 14);
+    np.maxTiles = 1 << tileBits;
+    np.maxPolys = 1 << (22 - tileBits);
     Owned<dtNavMesh, dtFreeNavMesh> nav(dtAllocNavMesh());
-    if (dtStatusFailed(nav->init(&np)) || dtStatusFailed(nav->addTile(data, dataSize, DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(data);
+    if (dtStatusFailed(nav->init(&np))) {
         Clear();
         error = "the navigation data could not be loaded";
+        return false;
+    }
+    bool any = false;
+    for (Tile& t : tiles_) {
+        unsigned char* data = nullptr;
+        int dataSize = 0;
+        std::string tileError;
+        if (!MakeTileData(t, data, dataSize, tileError)) continue;  // nothing walkable on this tile
+        if (dtStatusFailed(nav->addTile(data, dataSize, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            Clear();
+            error = "the navigation data could not be loaded";
+            return false;
+        }
+        any = true;
+    }
+    if (!any) {
+        Clear();
+        error = "nothing is walkable for an agent of this size (floors too small, too steep or too low)";
         return false;
     }
     Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query(dtAllocNavMeshQuery());
@@ -204,11 +245,13 @@ bool RecastNavBackend::Build(const NavGeometry& g, const NavBuildSettings& s, st
     return true;
 }
 
-bool RecastNavBackend::MakeTileData(unsigned char*& data, int& dataSize, std::string& error) {
+bool RecastNavBackend::MakeTileData(Tile& t, unsigned char*& data, int& dataSize, std::string& error) {
     rcContext ctx(false);
-    rcCompactHeightfield& chf = *chf_;
-    const rcConfig& cfg = cfg_;
-    if (!rcBuildDistanceField(&ctx, chf) || !rcBuildRegions(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    rcCompactHeightfield& chf = *t.chf;
+    t.madeFrom.assign(chf.areas, chf.areas + chf.spanCount);
+    const rcConfig& cfg = t.cfg;
+    if (!rcBuildDistanceField(&ctx, chf) ||
+        !rcBuildRegions(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
         error = "walkable regions could not be built";
         return false;
     }
@@ -244,9 +287,11 @@ bool RecastNavBackend::MakeTileData(unsigned char*& data, int& dataSize, std::st
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.agentRadius;
     params.walkableClimb = s.agentMaxClimb;
-    // The tile keeps the bounds of the whole level whatever is cut out of it.
-    rcVcopy(params.bmin, chf.bmin);
-    rcVcopy(params.bmax, chf.bmax);
+    params.tileX = t.x;
+    params.tileY = t.y;
+    // The tile keeps its bounds (less the border) whatever is cut out of it.
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
@@ -258,29 +303,41 @@ bool RecastNavBackend::MakeTileData(unsigned char*& data, int& dataSize, std::st
 }
 
 void RecastNavBackend::SetObstacles(const std::vector<NavObstacleBox>& boxes) {
-    if (!nav_ || !chf_) return;
+    if (!nav_) return;
     rcContext ctx(false);
-    std::copy(baseAreas_.begin(), baseAreas_.end(), chf_->areas);
+    struct Cut {
+        std::vector<float> outline;
+        float minY, maxY;
+    };
+    std::vector<Cut> cuts;
     for (const NavObstacleBox& b : boxes) {
-        const std::vector<float> outline = Footprint(b, settings_.agentRadius);
-        float minY = b.center.y, maxY = b.center.y;
+        Cut c{Footprint(b, settings_.agentRadius), b.center.y, b.center.y};
         for (int i = 0; i < 8; ++i) {
             const Vec3 corner(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
             const float y = b.center.y + (b.rotation * (corner * b.halfExtents)).y;
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
+            c.minY = std::min(c.minY, y);
+            c.maxY = std::max(c.maxY, y);
         }
-        // Floors from an agent's height below the box to its top have it in the way.
-        rcMarkConvexPolyArea(&ctx, outline.data(), int(outline.size() / 3), minY - settings_.agentHeight, maxY,
-                             RC_NULL_AREA, *chf_);
+        cuts.push_back(std::move(c));
     }
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    std::string error;
-    const bool made = MakeTileData(data, dataSize, error);
-    // The crowd sees its polygons gone and re-plans every agent over the new tile.
-    nav_->removeTile(nav_->getTileRefAt(0, 0, 0), nullptr, nullptr);
-    if (made && dtStatusFailed(nav_->addTile(data, dataSize, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data);
+    for (Tile& t : tiles_) {
+        rcCompactHeightfield& chf = *t.chf;
+        std::copy(t.baseAreas.begin(), t.baseAreas.end(), chf.areas);
+        // Floors from an agent's height below the box to its top have it in the way.
+        for (const Cut& c : cuts)
+            rcMarkConvexPolyArea(&ctx, c.outline.data(), int(c.outline.size() / 3), c.minY - settings_.agentHeight,
+                                 c.maxY, RC_NULL_AREA, chf);
+        // A tile none of whose cells changed keeps its polygons, and agents on it their paths.
+        if (std::equal(t.madeFrom.begin(), t.madeFrom.end(), chf.areas) && t.madeFrom.size() == size_t(chf.spanCount))
+            continue;
+        unsigned char* data = nullptr;
+        int dataSize = 0;
+        std::string error;
+        const bool made = MakeTileData(t, data, dataSize, error);
+        // The crowd sees the tile's polygons gone and re-plans the agents whose way crossed it.
+        nav_->removeTile(nav_->getTileRefAt(t.x, t.y, 0), nullptr, nullptr);
+        if (made && dtStatusFailed(nav_->addTile(data, dataSize, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data);
+    }
 }
 
 bool RecastNavBackend::Nearest(const Vec3& p, const float* extents, dtPolyRef& ref, float* out) const {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "TestWorld.h"
 #include "engine/nav/NavMesh.h"
@@ -86,6 +87,49 @@ TEST_F(DoorwayFixture, ClosedDoorwaySendsTheAgentTheLongWay) {
     EXPECT_FALSE(throughDoorway);
     EXPECT_GT(widest, 6.f) << "went round the end of the wall";
     EXPECT_LT(Flat(a->transform().position(), goal), 0.1f);
+}
+
+// Corners of the way from `from` to `to` as the mesh stands.
+std::vector<Vec3> Corners(const Vec3& from, const Vec3& to) {
+    eng::NavMeshPath path;
+    EXPECT_TRUE(eng::NavMesh::CalculatePath(from, to, path));
+    return path.corners;
+}
+
+// An obstacle moving far from an agent's way leaves the way as it was, however it moves.
+TEST_F(DoorwayFixture, FarObstacleLeavesThePathAlone) {
+    Build(6);
+    obstacle->SetEnabled(false);
+    auto* crate = Solid("crate", {7, 0.5f, 7}, {1, 1, 1});
+    crate->AddComponent<eng::NavMeshObstacle>()->size = {1, 1, 1};
+    const Vec3 from(0, 0, -4), to(0, 0, 4);
+    w.Step();
+    const std::vector<Vec3> before = Corners(from, to);
+    ASSERT_GE(before.size(), 2u);
+    for (const Vec3& at : {Vec3(7.01f, 0.5f, 7), Vec3(7, 0.5f, -7), Vec3(-7, 0.5f, 7)}) {
+        crate->transform().SetPosition(at);
+        for (int i = 0; i < 30; ++i) w.Step();
+        const std::vector<Vec3> now = Corners(from, to);
+        ASSERT_EQ(now.size(), before.size()) << at.x << ", " << at.z;
+        for (size_t i = 0; i < now.size(); ++i) EXPECT_LT(glm::distance(now[i], before[i]), 1e-4f) << i;
+    }
+}
+
+// A door shut, opened and shut again: the mesh made for the second closing is the first one's.
+TEST_F(DoorwayFixture, ReclosedDoorGivesTheSameLongWay) {
+    Build(6);
+    const Vec3 from(0, 0, -4), to(0, 0, 4);
+    w.Step();
+    const std::vector<Vec3> shut = Corners(from, to);
+    ASSERT_GT(shut.size(), 2u) << "round the end of the wall";
+    obstacle->SetEnabled(false);
+    for (int i = 0; i < 30; ++i) w.Step();
+    EXPECT_LT(Corners(from, to).size(), shut.size()) << "straight through";
+    obstacle->SetEnabled(true);
+    for (int i = 0; i < 30; ++i) w.Step();
+    const std::vector<Vec3> again = Corners(from, to);
+    ASSERT_EQ(again.size(), shut.size());
+    for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i], shut[i]) << i;
 }
 
 // The doorway closes while the agent is on its way to it: it turns for the long way.
