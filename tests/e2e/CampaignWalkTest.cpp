@@ -21,8 +21,9 @@ TEST(CampaignWalk, FromBootItClearsEveryChapterThereIsAndEndsAtTheMenu) {
     ASSERT_NE(cleared, std::string::npos) << r.out;
     EXPECT_LT(menu, died);
     EXPECT_LT(died, cleared);
-    // Chapter 1 holds no toys yet: its price is earned with rewarded ads on the unlock panel.
+    // Chapter 1's toys, each claimed once, pay for chapter 2: no rewarded ad is needed for it.
     const size_t unlocked = r.out.find("Loaded scene '_Game/Scenes/Chapter 2'", cleared);
+    EXPECT_EQ(r.out.find("watching a rewarded ad for a toy", cleared), std::string::npos) << r.out;
     const size_t died2 = r.out.find("Chapter 2: died and revived at quest", cleared);
     const size_t cleared2 = r.out.find("Chapter 2 cleared: ", cleared);
     ASSERT_NE(unlocked, std::string::npos) << r.out;
