@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/ui/SpriteLibrary.h"
+
 namespace eng {
 namespace {
 
@@ -111,6 +113,15 @@ void SpritePainter::Line(Texture& tex, Vec2 a, Vec2 b, float thickness, Color co
     const float half = thickness * 0.5f;
     Shade(tex, glm::min(a, b) - Vec2(half), glm::max(a, b) + Vec2(half), color,
           [&](Vec2 p) { return SegmentDistance(p, a, b) - half; });
+}
+
+std::shared_ptr<Texture> SpritePainter::PaintOnce(const std::string& name, int w, int h,
+                                                  const std::function<void(Texture&)>& draw) {
+    if (const Sprite* known = SpriteLibrary::Find(name)) return known->texture;
+    auto tex = Texture::Create(w, h, name);
+    draw(*tex);
+    SpriteLibrary::Register(name, Sprite::Of(tex, name));
+    return tex;
 }
 
 }  // namespace eng

@@ -2,6 +2,9 @@
 // Draws simple anti-aliased shapes into a texture, so the game can make its icons at start
 // (hand, jump arrow, stick rings) without image files. Shapes blend over what is there;
 // coordinates are pixels from the top-left, pixel centres at +0.5.
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -20,6 +23,11 @@ public:
     static void Star(Texture& tex, Vec2 center, int points, float outerRadius, float innerRadius, Color color);
     static void Polygon(Texture& tex, const std::vector<Vec2>& points, Color color);
     static void Line(Texture& tex, Vec2 a, Vec2 b, float thickness, Color color);
+
+    // A sprite of w x h pixels named `name` in the sprite library, painted by `draw` the first
+    // time it is asked for and found there after; its texture.
+    static std::shared_ptr<Texture> PaintOnce(const std::string& name, int w, int h,
+                                              const std::function<void(Texture&)>& draw);
 };
 
 }  // namespace eng

@@ -41,9 +41,9 @@ public:
     void Init() override;
     void ResetData() override;
 
-    // Any value outside the five types reads as allowed.
+    // Any value outside the listed types reads as allowed.
     bool Get_SettingData(SettingType type) const;
-    // Values outside the five types change nothing; the record is saved either way.
+    // Values outside the listed types change nothing; the record is saved either way.
     void Set_SettingData(SettingType type, bool isAllowed);
 
     static SettingRange RangeOf(SettingValue value);

@@ -7,7 +7,6 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/SpritePainter.h"
 
 namespace {
@@ -19,10 +18,7 @@ using eng::Vec4;
 const eng::Color kWhite{1, 1, 1, 1};
 
 void Paint(const std::string& name, int size, const std::function<void(eng::Texture&, float)>& draw) {
-    if (eng::SpriteLibrary::Find(name)) return;
-    auto tex = eng::Texture::Create(size, size, name);
-    draw(*tex, static_cast<float>(size));
-    eng::SpriteLibrary::Register(name, eng::Sprite::Of(tex, name));
+    SpritePainter::PaintOnce(name, size, size, [&](eng::Texture& t) { draw(t, static_cast<float>(size)); });
 }
 
 // An open hand seen from the palm side: palm, four fingers, thumb.

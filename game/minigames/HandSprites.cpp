@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/render/Texture.h"
-#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/SpritePainter.h"
 
 namespace HandSprites {
@@ -66,10 +65,9 @@ void Scissors(const Pen& p) {
 }
 
 void Paint(const std::string& name, int size, bool mirror, Color fill, void (*draw)(const Pen&)) {
-    if (eng::SpriteLibrary::Find(name)) return;
-    auto tex = eng::Texture::Create(size, size, name);
-    draw(Pen{*tex, static_cast<float>(size), mirror, fill});
-    eng::SpriteLibrary::Register(name, eng::Sprite::Of(tex, name));
+    SpritePainter::PaintOnce(name, size, size, [&](eng::Texture& t) {
+        draw(Pen{t, static_cast<float>(size), mirror, fill});
+    });
 }
 
 }  // namespace

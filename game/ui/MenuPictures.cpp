@@ -19,11 +19,8 @@ using eng::Vec4;
 
 std::shared_ptr<eng::Texture> Paint(const std::string& name, int w, int h,
                                     const std::function<void(eng::Texture&, float, float)>& draw) {
-    if (const eng::Sprite* known = eng::SpriteLibrary::Find(name)) return known->texture;
-    auto tex = eng::Texture::Create(w, h, name);
-    draw(*tex, static_cast<float>(w), static_cast<float>(h));
-    eng::SpriteLibrary::Register(name, eng::Sprite::Of(tex, name));
-    return tex;
+    return SpritePainter::PaintOnce(name, w, h,
+                                    [&](eng::Texture& t) { draw(t, static_cast<float>(w), static_cast<float>(h)); });
 }
 
 // A teddy seen from the front: the toy the player collects and spends.
