@@ -75,6 +75,12 @@ std::string ControlsHelp::InputLabel(const std::string& input) {
     return input;
 }
 
+bool ControlsHelp::OnDesktop() {
+    const std::string& p = eng::Application::platform();
+    if (p == "Android" || p == "iOS") return false;
+    return eng::Engine::Get().FindObjectOfType<eng::DesktopControls>() != nullptr;
+}
+
 std::vector<std::string> ControlsHelp::Lines(const eng::DesktopControls* desktop) {
     const eng::DesktopFixedInputs& fixed = eng::FixedDesktopInputs();
     std::vector<std::string> lines;

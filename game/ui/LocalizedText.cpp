@@ -4,11 +4,17 @@
 #include "engine/data/Localization.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Text.h"
+#include "game/ui/ControlsHelp.h"
 
-void LocalizedText::Describe(eng::TypeBuilder<LocalizedText>& t) { t.Field("term", &LocalizedText::term).Term(); }
+void LocalizedText::Describe(eng::TypeBuilder<LocalizedText>& t) {
+    t.Field("term", &LocalizedText::term).Term().Field("desktopTerm", &LocalizedText::desktopTerm).Term();
+}
 
 void LocalizedText::OnEnable() {
-    if (auto* text = GetComponent<eng::Text>()) text->text = eng::Localization::Get(term);
+    auto* text = GetComponent<eng::Text>();
+    if (!text) return;
+    const bool desktopWords = !desktopTerm.empty() && ControlsHelp::OnDesktop();
+    text->text = eng::Localization::Get(desktopWords ? desktopTerm : term);
 }
 
 ENG_REGISTER_COMPONENT(LocalizedText)

@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/DesktopControls.h"
 #include "game/core/IngamePanelManager.h"
 #include "game/core/SettingData.h"
 #include "game/ui/ControlsHelp.h"
@@ -20,11 +19,6 @@ bool Shown(const eng::Ref<eng::GameObject>& go) { return go && go->activeInHiera
 
 bool PausePressed() {
     return eng::Input::GetKeyDown(eng::Key::Escape) || eng::Input::GetPadButtonDown(eng::GamepadButton::Start);
-}
-
-bool OnPhone() {
-    const std::string& p = eng::Application::platform();
-    return p == "Android" || p == "iOS";
 }
 
 }  // namespace
@@ -55,8 +49,8 @@ void PauseMenu::Start() {
     SettingData* settings = GameSettings::Record();
     if (settings) GameSettings::Apply(*settings);
     // A desktop player meets the keys once, the first time any chapter starts.
-    const bool desktop = !OnPhone() && engine.FindObjectOfType<eng::DesktopControls>() != nullptr;
-    if (settings && controlsHelp && desktop && !settings->Get_SettingData(SettingType::ControlsHelpShown)) {
+    if (settings && controlsHelp && ControlsHelp::OnDesktop() &&
+        !settings->Get_SettingData(SettingType::ControlsHelpShown)) {
         settings->Set_SettingData(SettingType::ControlsHelpShown, true);
         controlsHelp->OpenAtStart();
     }

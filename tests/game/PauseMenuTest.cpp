@@ -11,6 +11,7 @@
 #include "engine/data/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/InfoPanel.h"
 #include "game/core/IngamePanelManager.h"
 #include "game/ui/ControlsHelp.h"
 #include "game/ui/PauseMenu.h"
@@ -289,3 +290,29 @@ TEST(ControlsHelp, AtTheStartEscAPanelOrTimeHidesIt) {
 }
 
 }  // namespace
+
+// The first-play hints tell a phone's player to drag and press, a desktop player which keys.
+TEST(ControlsHelp, FirstPlayHintsUseTheWordsOfTheDevice) {
+    struct Case {
+        const char* platform;
+        const char* moveWords;
+        const char* handWords;
+    };
+    for (const Case& c : {Case{"Linux", "W, A, S and D", "mouse buttons"}, Case{"Android", "Drag", "hand button"}}) {
+        SCOPED_TRACE(c.platform);
+        PauseWorld p(true, {}, true);
+        // The tutorials fill their words when shown, as on a first play.
+        p.w.engine.app().platform = c.platform;
+        auto* info = p.w.engine.FindObjectOfType<InfoPanel>(true);
+        ASSERT_NE(info, nullptr);
+        info->ShowTuto(false);
+        info->ShowTuto(true);
+        ASSERT_EQ(info->tutorials.size(), 2u);
+        const auto words = [](const eng::Ref<eng::GameObject>& tuto) {
+            const auto* text = tuto->GetComponentInChildren<eng::Text>();
+            return text ? text->text : std::string();
+        };
+        EXPECT_NE(words(info->tutorials[0]).find(c.moveWords), std::string::npos) << words(info->tutorials[0]);
+        EXPECT_NE(words(info->tutorials[1]).find(c.handWords), std::string::npos) << words(info->tutorials[1]);
+    }
+}
