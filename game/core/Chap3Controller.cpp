@@ -7,7 +7,6 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "game/interaction/Fuzzle.h"
-#include "game/interaction/InputSystem.h"
 #include "game/interaction/StretchHand.h"
 #include "game/ui/SoundManager.h"
 
@@ -67,14 +66,13 @@ void Chap3Controller::OnInitQuest(int indexQuest) {
 }
 
 void Chap3Controller::OnQuestInteract(int indexQuest) {
+    // A revive on the stairs finds the cell empty: the sleeper is not seen again until the chase.
     if (indexQuest == 0) SetShown(false);
-    if (indexQuest == kLendQuest) {
-        if (auto* input = Vex::InputManager::InputSystem::Instance()) input->ToggleUIHand(Hand::Red, true);
-        if (StretchHand* hands = PlayerHands()) hands->ShowHand(Hand::Green);
-    }
-    // The lending machine's cable reaches no further than the freezer hall door.
-    if (indexQuest == kReturnQuest)
-        if (StretchHand* hands = PlayerHands()) hands->ShowHand(Hand::NoneRight);
+    // The green hand (with the right button) is lent here; the lending machine's cable reaches
+    // no further than the freezer hall door.
+    if (indexQuest == kLendQuest || indexQuest == kReturnQuest)
+        if (StretchHand* hands = PlayerHands())
+            hands->ShowHand(indexQuest == kLendQuest ? Hand::Green : Hand::NoneRight);
     if (indexQuest == kChaseQuest) {
         ChaseStart();
         SetAwake(true);
