@@ -112,11 +112,11 @@ public:
         if (eng::GameObject* go = eng::Engine::Get().Find("LankyStart")) start = &go->transform();
     }
 
-    // Chase cries sounding now: one per time the chase start was played.
-    int ChaseCries() const {
+    // How many sources play the effect now: one per time it was played.
+    static int Playing(const std::string& effect) {
         int n = 0;
         for (const auto& source : SoundManager::Instance->sfxAudioSources)
-            n += source && source->isPlaying() && source->clip && source->clip->name() == "LankyStartChase";
+            n += source && source->isPlaying() && source->clip && source->clip->name() == effect;
         return n;
     }
     std::string Track() const {
@@ -150,7 +150,8 @@ TEST(Chap3Controller, ResumingAtTheChasePlaysItsStartOnceAndTheChaserRuns) {
         ChapterThreeScene s(c.quest);
         ASSERT_TRUE(s.loaded && s.lanky && s.start) << c.quest;
         ASSERT_EQ(GameManager::Instance->CurrentQuest(), c.quest);
-        EXPECT_EQ(s.ChaseCries(), c.chasing ? 1 : 0) << c.quest;
+        EXPECT_EQ(s.Playing("Alert"), c.chasing ? 1 : 0) << c.quest;
+        EXPECT_EQ(s.Playing("LankyStartChase"), c.chasing ? 1 : 0) << c.quest;
         EXPECT_EQ(s.Awake(), c.chasing) << c.quest;
         EXPECT_EQ(s.Track() == "Bg_High", c.chasing) << c.quest;
         if (!c.chasing) continue;
@@ -169,7 +170,8 @@ TEST(Chap3Controller, EnteringTheChaseStartsItAndAReviveStartsItAgain) {
     ASSERT_TRUE(s.loaded && s.lanky && s.start);
     GameManager::Instance->NextQuestSetUp();
     ASSERT_EQ(GameManager::Instance->CurrentQuest(), 10);
-    EXPECT_EQ(s.ChaseCries(), 1);
+    EXPECT_EQ(s.Playing("Alert"), 1);
+    EXPECT_EQ(s.Playing("LankyStartChase"), 1);
     EXPECT_TRUE(s.Awake());
     EXPECT_EQ(s.Track(), "Bg_High");
     s.scope.w.Run(1.0);
@@ -178,7 +180,8 @@ TEST(Chap3Controller, EnteringTheChaseStartsItAndAReviveStartsItAgain) {
 
     RevivePanel::OnRevive.Invoke();
     GameManager::Instance->ResetCurrentQuest();
-    EXPECT_EQ(s.ChaseCries(), 1);
+    EXPECT_EQ(s.Playing("Alert"), 1);
+    EXPECT_EQ(s.Playing("LankyStartChase"), 1);
     EXPECT_LT(s.FromStart(), 0.5f);
     EXPECT_TRUE(s.Awake());
 }
