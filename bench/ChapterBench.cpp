@@ -71,5 +71,8 @@ BENCHMARK_CAPTURE(ChapterFrameWithBot, Chapter1, "_Game/Scenes/Chapter 1")
 BENCHMARK_CAPTURE(ChapterFrameWithBot, Chapter2, "_Game/Scenes/Chapter 2")
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(5400);
+BENCHMARK_CAPTURE(ChapterFrameWithBot, Chapter3, "_Game/Scenes/Chapter 3")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5200);
 
 }  // namespace

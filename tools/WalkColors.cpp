@@ -72,6 +72,8 @@ bool WalkthroughBot::PlayColors(const WalkStep& s, float dt) {
     }
     if (!best || !Look(best->transform().position(), kAimDeg)) return false;
     eng::GameObject* button = FindNamed(colors_.blueNext ? "Controls/BlueHandButton" : "Controls/RightHandButton");
+    // Without a right hand its button is hidden: the blue hand plays alone.
+    if (!button) button = FindNamed("Controls/BlueHandButton");
     if (!button) return false;
     PressDown(*button);
     colors_.blueNext = !colors_.blueNext;

@@ -66,7 +66,7 @@ struct MenuWorld : gametest::SavedDataScope {
         eng::Input::State().mousePosition = {-1000, -1000};
         AdsManager::testMode = false;
         AdsManager::adapterFactory = [s = ads] { return std::make_unique<ScriptedAds>(s); };
-        // Chapters 1 and 2 are in this build; 3 and 4 are not.
+        // Chapters 1 and 2 load as stand-ins; chapter 4 is not in this build.
         for (const char* name : {"_Game/Scenes/Chapter 1", "_Game/Scenes/Chapter 2"}) {
             const std::string n = name;
             w.engine.sceneBuilders[n] = [n](std::string&) {
@@ -266,16 +266,16 @@ TEST(Menu, EnoughToysUnlockSpendingThemAllAndStartTheChapter) {
 }
 
 TEST(Menu, NoToysAreSpentOnAChapterThisBuildCannotStart) {
-    MenuWorld m({.currentChapter = 2, .cleared = 2, .unlocked = 2, .toys = 12});
+    MenuWorld m({.currentChapter = 3, .cleared = 3, .unlocked = 3, .toys = 17});
     m.menu->LoadGameScene();
     ASSERT_TRUE(m.Shown(m.panel->unlockBtn));
     m.panel->Unlock();
     m.w.Step();
     EXPECT_EQ(m.Scene(), "Home");
-    EXPECT_EQ(m.Toys(), 12);
-    EXPECT_FALSE(m.player().stageData[2].isUnlock);
+    EXPECT_EQ(m.Toys(), 17);
+    EXPECT_FALSE(m.player().stageData[3].isUnlock);
     ASSERT_TRUE(m.panel->notice->gameObject().activeInHierarchy());
-    EXPECT_EQ(m.panel->notice->text, "Chapter 3 is not in this build yet");
+    EXPECT_EQ(m.panel->notice->text, "Chapter 4 is not in this build yet");
 }
 
 // Opening the panel for a chapter bought before offers play and spends nothing.
