@@ -71,5 +71,8 @@ BENCHMARK_CAPTURE(ChapterFrameWithBot, Chapter1, "_Game/Scenes/Chapter 1")
 BENCHMARK_CAPTURE(ChapterFrameWithBot, Chapter2, "_Game/Scenes/Chapter 2")
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(5400);
+BENCHMARK_CAPTURE(ChapterFrameWithBot, Chapter4, "_Game/Scenes/Chapter 4")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(9300);
 
 }  // namespace
