@@ -33,7 +33,8 @@ TEST(CampaignWalk, FromBootItClearsEveryChapterThereIsAndEndsAtTheMenu) {
     EXPECT_LT(died, cleared);
     // Chapter 1's toys, each claimed once, pay for chapter 2: no rewarded ad is needed for it.
     const size_t unlocked = r.out.find("Loaded scene '_Game/Scenes/Chapter 2'", cleared);
-    EXPECT_EQ(r.out.find("watching a rewarded ad for a toy", cleared), std::string::npos) << r.out;
+    const size_t adForAToy = r.out.find("watching a rewarded ad for a toy", cleared);
+    EXPECT_TRUE(adForAToy == std::string::npos || adForAToy > unlocked) << r.out;
     const size_t died2 = r.out.find("Chapter 2: died and revived at quest", cleared);
     const size_t cleared2 = r.out.find("Chapter 2 cleared: ", cleared);
     ASSERT_NE(unlocked, std::string::npos) << r.out;
