@@ -3,6 +3,8 @@
 // Winning it from the save clears the fourth chapter: every chapter of the game is then done.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -30,6 +32,23 @@ TEST(ChapterFourWalk, FromAnEmptyDataFolderEveryQuestIsWonInOrder) {
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(CompletedQuests(r.out), QuestsFrom(0)) << r.out;
     EXPECT_NE(r.out.find("Win panel opened"), std::string::npos) << r.out;
+}
+
+// The monster comes out on the stage seven metres behind a player who stands still: it does not
+// reach them for the first one and a half seconds (a fair lead for a player on the keyboard), and
+// then it catches them.
+TEST(ChapterFourWalk, StandingStillOnTheStageTheMonsterCatchesAfterAFairLead) {
+    test::TempDataDir d("walk4");
+    ASSERT_EQ(test::StoreSave(d, test::SaveAtQuest(8, kChapter)).code, 0);
+    const std::string script = (d.path / "stand.walk.json").string();
+    std::ofstream(script) << R"({ "controls": { "joystick": "Controls/Joystick", "dragArea": "Controls/DragArea" },
+        "goal": "steps", "steps": [
+          { "do": "wait", "seconds": 1.5 },
+          { "do": "hidden", "target": "IngameCanvas/RevivePanel", "timeout": 0.1 },
+          { "do": "shown", "target": "IngameCanvas/RevivePanel", "timeout": 8 } ] })";
+    const test::TansyRun r = RunTansy(kWalk + std::string("--script '") + script + "' " + d.arg());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("Walk over at"), std::string::npos) << r.out;
 }
 
 class ChapterFourFromASave : public ::testing::TestWithParam<int> {};
