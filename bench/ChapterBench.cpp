@@ -75,4 +75,8 @@ BENCHMARK_CAPTURE(ChapterFrameWithBot, Chapter3, "_Game/Scenes/Chapter 3")
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(5200);
 
+BENCHMARK_CAPTURE(ChapterFrameWithBot, Chapter4, "_Game/Scenes/Chapter 4")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(9300);
+
 }  // namespace

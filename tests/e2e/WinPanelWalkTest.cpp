@@ -81,6 +81,35 @@ TEST(WinPanelWalk, NextOpensChapterTwosUnlockPanelPaidForByChapterOnesToys) {
     EXPECT_EQ(SavedToys(RunTansy("prefs get PlayerData " + d.arg()).out), toys);
 }
 
+// The end of the game: the win panel of chapter 4, the last, offers the menu and a replay of
+// chapter 4, and no next chapter.
+TEST(WinPanelWalk, AfterTheLastChapterItOffersTheMenuAndAReplayButNoNext) {
+    const std::string walk4 = "walk '_Game/Scenes/Chapter 4' ";
+    const std::string atTheEnd = test::SaveAtQuest(14, 3);
+    test::TempDataDir first("win");
+    ASSERT_EQ(test::StoreSave(first, atTheEnd).code, 0);
+    const test::TansyRun walk = RunTansy(walk4 + first.arg());
+    ASSERT_EQ(walk.code, 0) << walk.out;
+    const double won = WinTime(walk.out);
+    ASSERT_GT(won, 0) << walk.out;
+
+    struct Case {
+        const char* button;
+        const char* endsIn;  // empty: the press fails
+    };
+    for (const Case c : {Case{"Home", "Home"}, Case{"Replay", "_Game/Scenes/Chapter 4"}, Case{"Next", ""}}) {
+        test::TempDataDir d("win");
+        ASSERT_EQ(test::StoreSave(d, atTheEnd).code, 0);
+        const test::TansyRun r = RunTansy(walk4 + d.arg() + " --press " + c.button + "@" + std::to_string(won + 1.0));
+        if (!*c.endsIn) {
+            EXPECT_NE(r.out.find("no active button named 'Next'"), std::string::npos) << r.out;
+            continue;
+        }
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find("Ended in scene '" + std::string(c.endsIn) + "'"), std::string::npos) << r.out;
+    }
+}
+
 TEST(WinPanelWalk, APressBeforeThePanelIsUpFailsTheRun) {
     test::TempDataDir d("win");
     const test::TansyRun r = RunTansy(kWalk + d.arg() + " --press Home@1");

@@ -66,7 +66,7 @@ struct MenuWorld : gametest::SavedDataScope {
         eng::Input::State().mousePosition = {-1000, -1000};
         AdsManager::testMode = false;
         AdsManager::adapterFactory = [s = ads] { return std::make_unique<ScriptedAds>(s); };
-        // Chapters 1 and 2 load as stand-ins; chapter 4 is not in this build.
+        // Chapters 1 and 2 stand in as empty scenes; the others load from their files, if any.
         for (const char* name : {"_Game/Scenes/Chapter 1", "_Game/Scenes/Chapter 2"}) {
             const std::string n = name;
             w.engine.sceneBuilders[n] = [n](std::string&) {
@@ -133,12 +133,29 @@ TEST(Menu, FirstLaunchSelectsChapterOneAndLaterChaptersOnlyScroll) {
     EXPECT_NE(m.Stored("PlayerData").find(R"("playTimes":1)"), std::string::npos) << "the play is saved at once";
 }
 
-TEST(Menu, AfterTheLastChapterTheFourthIsSelectedAndItsMissingSceneIsSaidOnScreen) {
+// The end of the game: after the fourth chapter's win every card says it is done, the fourth
+// stays selected (there is no fifth) and play starts it again.
+TEST(Menu, AfterTheLastChapterAllFourAreDoneAndTheFourthIsPlayedAgain) {
     MenuWorld m({.currentChapter = 4, .cleared = 4, .unlocked = 4});
     EXPECT_EQ(m.menu->chapterId, 3);
     EXPECT_EQ(m.Header(), "Chapter 4: The Roof");
     EXPECT_EQ(m.Item(3).textChapter->color, m.Item(3).greenColor);
-    EXPECT_EQ(m.Item(0).textChapter->text, "Chapter 1: ... Done");
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(m.Item(i).textChapter->text, fmt::format("Chapter {}: ... Done", i + 1)) << i;
+        EXPECT_FALSE(m.Item(i).priceText->gameObject().activeSelf()) << "nothing left to buy: " << i;
+    }
+    m.menu->LoadGameScene();
+    m.w.Step();
+    EXPECT_EQ(m.Scene(), "_Game/Scenes/Chapter 4");
+    EXPECT_EQ(m.player().playTimes, 1);
+}
+
+// A chapter the build lacks is said on the menu's notice, and no play is counted.
+TEST(Menu, AfterTheLastChapterAMissingSceneIsSaidOnScreen) {
+    MenuWorld m({.currentChapter = 4, .cleared = 4, .unlocked = 4});
+    m.w.engine.sceneResolver = [files = m.w.engine.sceneResolver](const std::string& name) {
+        return name == "_Game/Scenes/Chapter 4" ? eng::SceneBuilder{} : files(name);
+    };
     m.menu->LoadGameScene();
     m.w.Step();
     EXPECT_EQ(m.Scene(), "Home");
@@ -266,16 +283,16 @@ TEST(Menu, EnoughToysUnlockSpendingThemAllAndStartTheChapter) {
 }
 
 TEST(Menu, NoToysAreSpentOnAChapterThisBuildCannotStart) {
-    MenuWorld m({.currentChapter = 3, .cleared = 3, .unlocked = 3, .toys = 17});
+    MenuWorld m({.currentChapter = 2, .cleared = 2, .unlocked = 2, .toys = 12});
     m.menu->LoadGameScene();
     ASSERT_TRUE(m.Shown(m.panel->unlockBtn));
     m.panel->Unlock();
     m.w.Step();
     EXPECT_EQ(m.Scene(), "Home");
-    EXPECT_EQ(m.Toys(), 17);
-    EXPECT_FALSE(m.player().stageData[3].isUnlock);
+    EXPECT_EQ(m.Toys(), 12);
+    EXPECT_FALSE(m.player().stageData[2].isUnlock);
     ASSERT_TRUE(m.panel->notice->gameObject().activeInHierarchy());
-    EXPECT_EQ(m.panel->notice->text, "Chapter 4 is not in this build yet");
+    EXPECT_EQ(m.panel->notice->text, "Chapter 3 is not in this build yet");
 }
 
 // Opening the panel for a chapter bought before offers play and spends nothing.
