@@ -3,16 +3,23 @@
 #include "engine/data/TypeRegistry.h"
 
 void ActiveQuest::Describe(eng::TypeBuilder<ActiveQuest>& t) {
-    t.Inherit<CollectQuest>().Field("machine", &ActiveQuest::machine);
+    t.Inherit<CollectQuest>().Field("machine", &ActiveQuest::machine).Field("machines", &ActiveQuest::machines);
+}
+
+template <typename F>
+void ActiveQuest::ForEachMachine(F&& f) {
+    if (machine) f(*machine);
+    for (const auto& m : machines)
+        if (m) f(*m);
 }
 
 void ActiveQuest::Init(int questIndex, bool isCleared) {
     CollectQuest::Init(questIndex, isCleared);
-    if (machine) machine->SetUp_DefaultState(this, -1, IsCleared());
+    ForEachMachine([this](IInteractableObject& m) { m.SetUp_DefaultState(this, -1, IsCleared()); });
 }
 
 void ActiveQuest::OnComplete() {
-    if (machine) machine->OnInteract();
+    ForEachMachine([](IInteractableObject& m) { m.OnInteract(); });
     AdvanceChapter();
 }
 

@@ -3,11 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/motor/KinematicCharacterMotor.h"
 #include "engine/physics/Collider.h"
-#include "game/core/GameManager.h"
 #include "game/interaction/HandShot.h"
-#include "game/interaction/MyCharacterController.h"
 #include "game/interaction/StretchHand.h"
 #include "game/interaction/Tags.h"
 #include "game/ui/SoundManager.h"
@@ -15,10 +12,7 @@
 void ElectricPad::Describe(eng::TypeBuilder<ElectricPad>& t) { t.Inherit<CollectableObject>(); }
 
 HandShot* ElectricPad::RightLauncher() {
-    GameManager* gm = GameManager::Instance.Get();
-    eng::KinematicCharacterMotor* character = gm ? gm->character.Get() : nullptr;
-    MyCharacterController* controller = character ? character->GetComponent<MyCharacterController>() : nullptr;
-    StretchHand* hands = controller ? controller->stretchHand.Get() : nullptr;
+    StretchHand* hands = StretchHand::OfPlayer();
     HandShot* right = hands ? hands->redHand.Get() : nullptr;
     if (!right) eng::Log::Error("ElectricPad: no right launcher on the game manager's character");
     return right;

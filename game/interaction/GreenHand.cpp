@@ -1,11 +1,8 @@
 #include "game/interaction/GreenHand.h"
 
 #include "engine/data/TypeRegistry.h"
-#include "engine/motor/KinematicCharacterMotor.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/GameManager.h"
-#include "game/interaction/MyCharacterController.h"
 #include "game/interaction/StretchHand.h"
 #include "game/interaction/Tags.h"
 #include "game/ui/SoundManager.h"
@@ -26,10 +23,7 @@ void GreenHand::Paint() {
 void GreenHand::OnTriggerEnter(eng::Collider& other) {
     if (!isPainted) return;
     if (!Tags::IsPlayerOrHand(other)) return;
-    GameManager* gm = GameManager::Instance.Get();
-    eng::KinematicCharacterMotor* character = gm ? gm->character.Get() : nullptr;
-    MyCharacterController* controller = character ? character->GetComponent<MyCharacterController>() : nullptr;
-    StretchHand* launchers = controller ? controller->stretchHand.Get() : nullptr;
+    StretchHand* launchers = StretchHand::OfPlayer();
     // The sound plays only for a newly given hand, which the green one never counts as.
     if (launchers && launchers->ShowHand(Hand::Green) && SoundManager::Instance)
         SoundManager::Instance->Play_SFXAudio(AudioKey::ReachRig_On);

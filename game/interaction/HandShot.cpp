@@ -89,6 +89,11 @@ void HandShot::ShowSpecialHand(Hand which) {
     if (greenHand) greenHand->SetActive(which == Hand::Green);
 }
 
+void HandShot::ShowRedHand() {
+    ShowSpecialHand(Hand::Red);
+    if (redHand) redHand->SetActive(true);
+}
+
 void HandShot::Shoot() {
     if (!_canShoot) return;  // flying out
     if (_isShot) {

@@ -63,6 +63,8 @@ public:
     // Shows the right-hand model for `which`: mace or green, else neither (the red model is
     // always hidden here).
     void ShowSpecialHand(Hand which);
+    // Back to the plain right hand: the red model shown, the mace and green ones hidden.
+    void ShowRedHand();
 
     bool HasElectric() const { return _hasElectric; }
     bool IsMaceShooting() const { return isMaceShooting; }

@@ -4,6 +4,7 @@
 #include "engine/core/Tween.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/interaction/GreenHand.h"
 #include "game/interaction/Machine3D.h"
 #include "game/ui/SoundManager.h"
@@ -18,7 +19,8 @@ void MachinePainter::Describe(eng::TypeBuilder<MachinePainter>& t) {
     t.Inherit<Machine>()
         .Field("endPos", &MachinePainter::endPos)
         .Field("smokePaint", &MachinePainter::smokePaint)
-        .Field("hand", &MachinePainter::hand);
+        .Field("hand", &MachinePainter::hand)
+        .Field("paintMat", &MachinePainter::paintMat);
 }
 
 void MachinePainter::Start() {
@@ -43,16 +45,31 @@ eng::Routine MachinePainter::PaintIE() {
     if (smokePaint) smokePaint->SetActive(false);
     // The hand may have been taken away during the spray.
     if (hand) {
-        if (GreenHand* green = hand->GetComponent<GreenHand>())
-            green->Paint();
-        else
-            eng::Log::Errorf("MachinePainter '{}': the hand '{}' has no GreenHand to paint", name(), hand->name());
+        Paint(*hand);
         if (endPos)
             eng::Tween::Move(&hand->transform(), endPos->position(), 1.f);
         else
             eng::Log::Errorf("MachinePainter '{}' has no endPos", name());
     }
     hasMaterial = false;
+}
+
+void MachinePainter::Paint(eng::GameObject& product) {
+    if (GreenHand* green = product.GetComponent<GreenHand>()) {
+        green->Paint();
+        return;
+    }
+    if (!paintMat) {
+        eng::Log::Errorf("MachinePainter '{}': the hand '{}' has no GreenHand to paint, and there is no paintMat",
+                         name(), product.name());
+        return;
+    }
+    // The body's material is the one to cover; eyes, lamps and trims keep theirs.
+    const std::vector<eng::MeshRenderer*> parts = product.GetComponentsInChildren<eng::MeshRenderer>(true);
+    if (parts.empty()) return;
+    const eng::MaterialPtr body = parts.front()->sharedMaterial();
+    for (eng::MeshRenderer* part : parts)
+        if (part->sharedMaterial() == body) part->SetMaterial(paintMat);
 }
 
 ENG_REGISTER_COMPONENT(MachinePainter)

@@ -2,9 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/motor/KinematicCharacterMotor.h"
-#include "game/core/GameManager.h"
-#include "game/interaction/MyCharacterController.h"
 #include "game/interaction/StretchHand.h"
 #include "game/ui/SoundManager.h"
 
@@ -12,14 +9,6 @@ namespace {
 
 void Show(const eng::Ref<eng::GameObject>& model, bool shown) {
     if (model) model->SetActive(shown);
-}
-
-// The player's launchers, through the chapter's player character.
-StretchHand* PlayerLaunchers() {
-    GameManager* gm = GameManager::Instance.Get();
-    eng::KinematicCharacterMotor* character = gm ? gm->character.Get() : nullptr;
-    MyCharacterController* controller = character ? character->GetComponent<MyCharacterController>() : nullptr;
-    return controller ? controller->stretchHand.Get() : nullptr;
 }
 
 }  // namespace
@@ -41,7 +30,7 @@ void ReachRig::Start() {
 }
 
 void ReachRig::OnCollected(bool isInit) {
-    StretchHand* launchers = PlayerLaunchers();
+    StretchHand* launchers = StretchHand::OfPlayer();
     if (!launchers) eng::Log::Errorf("ReachRig '{}': no player launchers to give the hand to", name());
     const bool given = launchers && launchers->ShowHand(hand);
     // A pickup restored as collected when the chapter resumes gives its hand silently.

@@ -1,17 +1,20 @@
 #include "game/interaction/SafeBarrier.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/interaction/HandShot.h"
+#include "game/interaction/StretchHand.h"
 #include "game/interaction/Tags.h"
 #include "game/ui/SoundManager.h"
 
 void SafeBarrier::Describe(eng::TypeBuilder<SafeBarrier>& t) {
     t.Inherit<CollectableObject>()
         .Field("isDecor", &SafeBarrier::isDecor)
+        .Field("keepsMace", &SafeBarrier::keepsMace)
         .Field("wallCollider", &SafeBarrier::wallCollider)
         .Required()
         .Field("componentBodies", &SafeBarrier::componentBodies)
@@ -50,6 +53,15 @@ void SafeBarrier::OnCollected(bool isInit) {
         if (particleSmoke) particleSmoke->SetActive(true);
     }
     if (wallCollider) wallCollider->SetEnabled(false);
+    if (keepsMace) {
+        StretchHand* hands = StretchHand::OfPlayer();
+        if (!hands || !hands->redHand)
+            eng::Log::Errorf("SafeBarrier '{}': no player's right launcher to give the red hand back to", name());
+        else if (isInit)
+            hands->redHand->ShowRedHand();
+        else
+            StartRoutine(SpendMaceIE(hands->redHand));
+    }
     for (size_t i = 0; i < componentBodies.size(); ++i) {
         eng::Rigidbody* body = componentBodies[i].Get();
         if (!body) continue;
@@ -61,6 +73,13 @@ void SafeBarrier::OnCollected(bool isInit) {
         const float z = static_cast<float>(eng::Random::Range(0, 10));
         body->AddForce({x, y, z}, eng::ForceMode::VelocityChange);
     }
+}
+
+// The flying mace comes home first: a red hand swapped in mid-flight would hold on to the
+// falling brick it was aimed at.
+eng::Routine SafeBarrier::SpendMaceIE(eng::Ref<HandShot> right) {
+    while (right && (right->IsShot() || !right->IsReadyToShot())) co_await eng::NextFrame{};
+    if (right) right->ShowRedHand();
 }
 
 eng::Routine SafeBarrier::CrumbleIE() {

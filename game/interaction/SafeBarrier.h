@@ -4,6 +4,8 @@
 // random kick, to crumbling sounds and a cloud of dust. A quest's barrier reports its step
 // (quest gate and done state as for any collectable); a decorative one breaks whenever the
 // mace hits it and reports nothing. Either kind breaks once: a broken wall ignores later hits.
+// A wall that keeps the mace leaves it in the rubble and gives the right launcher its red hand
+// back, whether it breaks in play or is restored broken, so play and a resume agree.
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -17,10 +19,12 @@ class GameObject;
 class MeshCollider;
 class Rigidbody;
 }  // namespace eng
+class HandShot;
 
 class SafeBarrier : public CollectableObject {
 public:
     bool isDecor = false;
+    bool keepsMace = false;                                 // breaking it spends the mace
     eng::Ref<eng::Collider> wallCollider;                   // the intact wall
     std::vector<eng::Ref<eng::Rigidbody>> componentBodies;  // the fragments, kinematic until it breaks
     eng::Ref<eng::GameObject> particleSmoke;                // hidden until it breaks
@@ -39,6 +43,7 @@ protected:
 private:
     void TakeFragmentColliders();
     eng::Routine CrumbleIE();
+    eng::Routine SpendMaceIE(eng::Ref<HandShot> right);
 
     // One per fragment, in the order of componentBodies (empty where a fragment has none).
     std::vector<eng::Ref<eng::MeshCollider>> componentColliders;

@@ -2,7 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/motor/KinematicCharacterMotor.h"
+#include "game/core/GameManager.h"
 #include "game/interaction/InputSystem.h"
+#include "game/interaction/MyCharacterController.h"
 
 namespace {
 
@@ -62,6 +65,13 @@ bool StretchHand::ShowHand(Hand which) {
             return false;
     }
     return false;
+}
+
+StretchHand* StretchHand::OfPlayer() {
+    GameManager* gm = GameManager::Instance.Get();
+    eng::KinematicCharacterMotor* character = gm ? gm->character.Get() : nullptr;
+    MyCharacterController* controller = character ? character->GetComponent<MyCharacterController>() : nullptr;
+    return controller ? controller->stretchHand.Get() : nullptr;
 }
 
 ENG_REGISTER_COMPONENT(StretchHand)

@@ -19,4 +19,7 @@ public:
     // Gives the player a hand and shows its button. True when a hand was newly given (the
     // pickup then plays its sound): a launcher switched on, or the mace model.
     bool ShowHand(Hand which);
+
+    // The chapter player's launchers, through the game manager's character; null without one.
+    static StretchHand* OfPlayer();
 };

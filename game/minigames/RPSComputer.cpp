@@ -147,7 +147,10 @@ eng::Routine RPSComputer::PlayGameIE() {
             break;
         case MiniGameResult::Win:
             // A win before the chapter has reached this quest is shown but not counted.
-            if (QuestActive()) ++winTimes;
+            if (QuestActive()) {
+                ++winTimes;
+                if (GameManager::Instance) GameManager::Instance->RefreshHint();
+            }
             SetText(resultTMP.Get(), eng::Localization::Get(LocalizeTerm::you_win));
             if (winTimes >= kWinsNeeded) {
                 Sfx(AudioKey::Win);

@@ -1,5 +1,7 @@
 #include "game/minigames/RPSQuest.h"
 
+#include <algorithm>
+
 #include "engine/data/TypeRegistry.h"
 #include "game/minigames/RPSComputer.h"
 
@@ -11,6 +13,9 @@ void RPSQuest::SetUp_DefaultState() {
     MiniGameQuest::SetUp_DefaultState();
     if (computer) computer->SetUp_DefaultState(this, 0, IsCleared());
 }
+
+int RPSQuest::StepsDone() const { return computer ? std::min(computer->winTimes, StepCount()) : 0; }
+int RPSQuest::StepCount() const { return RPSComputer::kWinsNeeded; }
 
 bool RPSQuest::MachineWon() const { return computer && computer->GetState(); }
 

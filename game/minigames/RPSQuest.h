@@ -14,6 +14,10 @@ public:
 
     void SetUp_DefaultState() override;
 
+    // The hint counts the wins.
+    int StepsDone() const override;
+    int StepCount() const override;
+
 protected:
     // Step 0 counts only once the machine has been won: a code-locked exit reports step 0 too.
     bool MachineWon() const override;

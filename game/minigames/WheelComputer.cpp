@@ -77,7 +77,8 @@ eng::Routine WheelComputer::PlayWheelGame() {
                 _renderers[static_cast<size_t>(intTrueAnswer)])
                 _renderers[static_cast<size_t>(intTrueAnswer)]->SetMaterial(_material[1]);
             ++intTrueAnswer;
-            if (intTrueAnswer == 3) {
+            if (GameManager::Instance) GameManager::Instance->RefreshHint();
+            if (intTrueAnswer == kLampsToWin) {
                 if (SoundManager::Instance) SoundManager::Instance->Play_SFXAudio(AudioKey::Win);
                 OnCollected();
                 // The arrow stays on the winning segment: the button is dead from here on.

@@ -29,6 +29,7 @@ public:
     std::vector<float> resultValue{15.f, 7.2f, 20.f, 2.6f, 28.4f, 14.5f, 12.8f};
     bool isLoadingResult = false;  // from a stop until the arrow sweeps again
     int intTrueAnswer = 0;         // lamps lit
+    static constexpr int kLampsToWin = 3;
 
     static void Describe(eng::TypeBuilder<WheelComputer>& t);
 

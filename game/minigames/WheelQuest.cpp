@@ -1,5 +1,7 @@
 #include "game/minigames/WheelQuest.h"
 
+#include <algorithm>
+
 #include "engine/data/TypeRegistry.h"
 #include "game/minigames/WheelComputer.h"
 
@@ -17,6 +19,9 @@ void WheelQuest::SetUp_DefaultState() {
     MiniGameQuest::SetUp_DefaultState();
     if (computer) computer->SetUp_DefaultState(this, 0, false);
 }
+
+int WheelQuest::StepsDone() const { return computer ? std::min(computer->intTrueAnswer, StepCount()) : 0; }
+int WheelQuest::StepCount() const { return WheelComputer::kLampsToWin; }
 
 bool WheelQuest::MachineWon() const { return computer && computer->GetState(); }
 

@@ -15,6 +15,10 @@ public:
     void Init(int questIndex, bool isCleared) override;
     void SetUp_DefaultState() override;
 
+    // The hint counts the lamps lit.
+    int StepsDone() const override;
+    int StepCount() const override;
+
 protected:
     // Step 0 counts only once the machine has been won: a code-locked exit reports step 0 too.
     bool MachineWon() const override;

@@ -223,6 +223,32 @@ TEST(ActiveQuest, BindsItsMachineAndSwitchesItOnInsteadOfOpeningTheDoor) {
     EXPECT_FALSE(s.door->GetState());
 }
 
+// A line of machines: the quest binds and powers every one of them, in play and on a restore.
+TEST(ActiveQuest, PowersEveryMachineOfItsLine) {
+    for (bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "restored" : "played");
+        ChapterWorld world;
+        if (cleared) world.Save(0, 1);
+        CollectSetup s = AddCollectQuest<ActiveQuest>(world, 1);
+        auto* quest = static_cast<ActiveQuest*>(s.quest);
+        auto* first = world.w.Create("HandMachine")->AddComponent<flowtest::FakeMachine>();
+        auto* second = world.w.Create("Painter")->AddComponent<flowtest::FakeMachine>();
+        quest->machine = first;
+        quest->machines = {eng::Ref<IInteractableObject>(second)};
+        world.AddPlainQuests(1);
+        world.StartChapter(0);
+        for (flowtest::FakeMachine* m : {first, second}) {
+            EXPECT_EQ(m->quest, quest);
+            EXPECT_EQ(m->index, -1);
+            EXPECT_EQ(m->done, cleared);
+        }
+        if (!cleared) s.items[0]->OnInteract();
+        EXPECT_EQ(first->interactions, cleared ? 0 : 1);
+        EXPECT_EQ(second->interactions, cleared ? 0 : 1);
+        EXPECT_TRUE(first->done && second->done);
+    }
+}
+
 TEST(ActiveQuest, ClearedQuestStartsWithItsMachineDoneAndItsDoorOpen) {
     ChapterWorld world;
     world.Save(0, 1);

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "HandWorld.h"
+#include "engine/data/SceneFile.h"
 #include "engine/render/Material.h"
 #include "game/interaction/GreenHand.h"
 #include "game/interaction/ReachRig.h"
+#include "game/interaction/SafeBarrier.h"
 
 namespace {
 
@@ -252,6 +254,50 @@ TEST(ReachRig, RestoredBeforeTheButtonSystemAwakesStillShowsTheButton) {
 
     EXPECT_TRUE(launcherGo->activeSelf());
     EXPECT_TRUE(button->activeSelf());
+}
+
+// ---------------------------------------------------------------- the mace spent on a barrier
+
+// A barrier that keeps the mace gives the red hand back whether it is smashed in play or
+// restored broken with the mace pickup before it (a chapter resumed past it): both leave the
+// same hands. In play the swap waits for the mace to come home, so the red hand never lands on
+// the falling brick the mace was aimed at.
+TEST(SafeBarrier, KeepingTheMaceGivesTheRedHandBackInPlayAndOnARestoreAlike) {
+    Rig played{};
+    Rig restored{};
+    for (bool play : {true, false}) {
+        SCOPED_TRACE(play ? "play" : "restore");
+        PickupWorld p;
+        p.stretch->ShowHand(Hand::Blue);
+        p.stretch->ShowHand(Hand::Red);
+        ReachRig* mace = p.Pickup(Hand::Mace, 3, 0);
+        eng::GameObject* wallGo = eng::SceneFile::InstantiatePrefab("Props/SafeBarrier");
+        wallGo->transform().SetPosition({0, 0, 6});
+        auto* wall = wallGo->GetComponent<SafeBarrier>();
+        wall->keepsMace = true;
+        p.w.Step();
+        if (play) {
+            wall->SetUp_DefaultState(p.quest, 1, false);
+            mace->OnInteract();
+            ASSERT_TRUE(p.maceModel->activeSelf());
+            p.Sync();
+            p.right->Shoot();
+            for (int frame = 0; frame < 120 && !wall->IsBroken(); ++frame) p.w.Step();
+            ASSERT_TRUE(wall->IsBroken());
+            EXPECT_TRUE(p.maceModel->activeSelf()) << "the mace is still out when the wall breaks";
+            p.w.Run(1.0);
+            EXPECT_EQ(StateOf(*p.right), ShotState::Home);
+            played = RigOf(p);
+        } else {
+            mace->SetUp_DefaultState(p.quest, 0, true);
+            wall->SetUp_DefaultState(p.quest, 1, true);
+            restored = RigOf(p);
+        }
+        EXPECT_TRUE(p.redModel->activeSelf());
+        EXPECT_FALSE(p.maceModel->activeSelf());
+        EXPECT_TRUE(p.Button(InputType::RedHand)->gameObject().activeSelf());
+    }
+    EXPECT_EQ(played, restored);
 }
 
 // ---------------------------------------------------------------- GreenHand

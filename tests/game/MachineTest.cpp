@@ -7,6 +7,8 @@
 
 #include "PropWorld.h"
 #include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/ActiveQuest.h"
 #include "game/interaction/GreenHand.h"
 #include "game/interaction/Lever.h"
@@ -460,6 +462,42 @@ TEST(MachinePainter, HandWithoutAGreenHandIsReportedAndStillSentOut) {
     EXPECT_TRUE(log.ContainsPart("has no GreenHand to paint"));
     EXPECT_FALSE(r.painter->hasMaterial);
     ExpectNear(plain->transform().position(), r.endPos->position(), "sent to endPos");
+}
+
+// A toy off the line takes the painter's own paint over its body's material; parts of another
+// material (its eyes) keep theirs.
+TEST(MachinePainter, AToyWithoutAGreenHandTakesThePaintersCoatOnItsBodyOnly) {
+    ChapterWorld world;
+    PainterRig r = MakePainter(world.w);
+    const eng::MaterialPtr wood = eng::Material::Create("wood");
+    const eng::MaterialPtr glow = eng::Material::Create("glow");
+    const eng::MaterialPtr yellow = eng::Material::Create("yellow");
+    r.painter->paintMat = yellow;
+    eng::GameObject* toy = world.w.Create("Bear(Clone)");
+    toy->SetTag(Machine3D::kProductTag);
+    auto* collider = toy->AddComponent<eng::SphereCollider>();
+    auto part = [&](const char* name, const eng::MaterialPtr& m) {
+        auto* mr = world.w.Create(name, &toy->transform())->AddComponent<eng::MeshRenderer>();
+        mr->materials = {m};
+        return mr;
+    };
+    eng::MeshRenderer* body = part("Body", wood);
+    eng::MeshRenderer* head = part("Head", wood);
+    eng::MeshRenderer* eye = part("Eye", glow);
+    world.w.Step();
+    r.painter->OnTriggerEnter(*collider);
+    r.painter->ActiveMachine();
+    r.painter->FillMaterial();
+    eng::LogCapture log;
+    r.painter->Product();
+    world.w.Run(1.9);
+    EXPECT_EQ(body->sharedMaterial(), wood) << "not before the spray ends";
+    world.w.Run(1.2);
+    EXPECT_EQ(body->sharedMaterial(), yellow);
+    EXPECT_EQ(head->sharedMaterial(), yellow);
+    EXPECT_EQ(eye->sharedMaterial(), glow);
+    EXPECT_FALSE(log.ContainsPart("GreenHand"));
+    ExpectNear(toy->transform().position(), r.endPos->position(), "sent to endPos");
 }
 
 }  // namespace

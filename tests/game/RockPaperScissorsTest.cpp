@@ -201,6 +201,25 @@ TEST(RPSComputer, AHitDuringThePlayOutIsIgnoredAndTheNextHitPlaysAgain) {
     EXPECT_EQ(r.playerImg->spriteName, "p_scissors");
 }
 
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The hint counts the wins as they come; draws and losses leave the count alone.
+TEST(RPSQuest, TheHintCountsTheWins) {
+    RpsWorld r;
+    EXPECT_TRUE(EndsWith(r.world.hintText->text, "(0/3)")) << r.world.hintText->text;
+    struct Round {
+        int win, draw, lose;
+        const char* count;
+    };
+    for (const Round& round :
+         {Round{1, 0, 0, "(1/3)"}, Round{0, 1, 0, "(1/3)"}, Round{0, 0, 1, "(1/3)"}, Round{1, 0, 0, "(2/3)"}}) {
+        r.Round(1, round.win, round.draw, round.lose);
+        EXPECT_TRUE(EndsWith(r.world.hintText->text, round.count)) << r.world.hintText->text;
+    }
+}
+
 // Wins count only once the chapter has reached the quest, and a quest cleared before the
 // scene loaded never hears from its machine again; losses always count.
 TEST(RPSComputer, WinsBeforeTheQuestOrAfterItWasClearedDoNotReport) {

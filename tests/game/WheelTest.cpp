@@ -151,6 +151,26 @@ TEST(WheelComputer, ThreeWinsLightTheLampsInOrderAndCompleteTheQuest) {
     EXPECT_EQ(ww.CurrentQuest(), 1);
 }
 
+// The hint counts the lamps lit; a miss leaves it.
+TEST(WheelQuest, TheHintCountsTheLampsLit) {
+    WheelWorld ww;
+    auto count = [&] {
+        const std::string& t = ww.world.hintText->text;
+        const size_t open = t.rfind('(');
+        return open == std::string::npos ? std::string() : t.substr(open);
+    };
+    EXPECT_EQ(count(), "(0/3)");
+    ww.HitAt(-60.f);
+    ww.world.w.Run(2.1);
+    EXPECT_EQ(count(), "(1/3)");
+    ww.HitAt(-88.f);  // the first segment loses
+    ww.world.w.Run(2.1);
+    EXPECT_EQ(count(), "(1/3)");
+    ww.HitAt(50.f);
+    ww.world.w.Run(2.1);
+    EXPECT_EQ(count(), "(2/3)");
+}
+
 TEST(WheelComputer, AWinBeforeTheChapterReachesTheQuestCountsNothing) {
     WheelWorld ww(1);
     ww.HitAt(-60.f);
