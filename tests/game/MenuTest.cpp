@@ -284,6 +284,9 @@ TEST(Menu, EnoughToysUnlockSpendingThemAllAndStartTheChapter) {
 
 TEST(Menu, NoToysAreSpentOnAChapterThisBuildCannotStart) {
     MenuWorld m({.currentChapter = 2, .cleared = 2, .unlocked = 2, .toys = 12});
+    m.w.engine.sceneResolver = [files = m.w.engine.sceneResolver](const std::string& name) {
+        return name == "_Game/Scenes/Chapter 3" ? eng::SceneBuilder{} : files(name);
+    };
     m.menu->LoadGameScene();
     ASSERT_TRUE(m.Shown(m.panel->unlockBtn));
     m.panel->Unlock();
