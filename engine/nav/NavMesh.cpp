@@ -80,6 +80,8 @@ bool NavMesh::Build() {
             g.vertices.push_back(v);
         }
     }
+    for (const NavMeshObstacle* o : obstacles_)
+        if (o->isActiveAndEnabled()) g.obstacles.push_back(o->WorldBox());
     for (NavMeshAgent* a : agents_) a->id_ = -1;  // the back end drops its agents on a build
     std::string error;
     if (!backend_->Build(g, s, error)) {
@@ -87,23 +89,23 @@ bool NavMesh::Build() {
         Log::Errorf("Navigation mesh for scene '{}' couldn't be built: {}", scene.empty() ? "(unnamed)" : scene, error);
         return false;
     }
-    carved_.clear();
-    UpdateObstacles(0, true);
+    carved_ = std::move(g.obstacles);
+    if (!carved_.empty()) sinceCarve_ = 0;
     for (NavMeshAgent* a : agents_) a->Join();
     return true;
 }
 
 void NavMesh::UpdateObstacles(float dt, bool now) {
     sinceCarve_ += dt;
-    std::vector<NavObstacleBox> boxes;
-    boxes.reserve(obstacles_.size());
+    std::vector<NavObstacleBox>& boxes = boxes_;  // kept: asked every fixed step
+    boxes.clear();
     for (const NavMeshObstacle* o : obstacles_)
         if (o->isActiveAndEnabled()) boxes.push_back(o->WorldBox());
     const bool same =
         boxes.size() == carved_.size() && std::equal(boxes.begin(), boxes.end(), carved_.begin(), SameBox);
     if (same || (!now && sinceCarve_ < kCarveInterval)) return;
     backend_->SetObstacles(boxes);
-    carved_ = std::move(boxes);
+    carved_.swap(boxes);
     sinceCarve_ = 0;
 }
 

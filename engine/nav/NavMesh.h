@@ -79,6 +79,7 @@ private:
     std::vector<NavMeshAgent*> agents_;
     std::vector<NavMeshObstacle*> obstacles_;
     std::vector<NavObstacleBox> carved_;  // as last cut out
+    std::vector<NavObstacleBox> boxes_;   // as they stand now
     float sinceCarve_ = 0;
     bool triedBuild_ = false;
 };

@@ -216,4 +216,41 @@ INSTANTIATE_TEST_SUITE_P(Nav, NavObstacleOpens,
                                                     }}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The cut follows the box however it moves: its own fields, or a parent carrying it, with its
+// own transform left as it was.
+struct FollowCase {
+    const char* name;
+    void (*move)(eng::Transform& hinge, eng::NavMeshObstacle& obstacle);
+};
+
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
+
+class NavObstacleFollows : public DoorwayFixture, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(NavObstacleFollows, DoorwayOpensWhenTheBoxMovesAside) {
+    Build(10);
+    auto* hinge = w.Create("hinge");
+    door->transform().SetParent(&hinge->transform(), true);
+    const Vec3 from(0, 0, -5), to(0, 0, 5);
+    eng::NavMeshPath path;
+    w.Step();
+    ASSERT_TRUE(eng::NavMesh::CalculatePath(from, to, path));
+    ASSERT_EQ(path.status, eng::NavMeshPathStatus::Partial);
+    GetParam().move(hinge->transform(), *obstacle);
+    for (int i = 0; i < 30; ++i) w.Step();
+    ASSERT_TRUE(eng::NavMesh::CalculatePath(from, to, path));
+    EXPECT_EQ(path.status, eng::NavMeshPathStatus::Complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nav, NavObstacleFollows,
+                         ::testing::Values(FollowCase{"ParentMoved",
+                                                      [](eng::Transform& h, eng::NavMeshObstacle&) {
+                                                          h.SetPosition({4, 0, 2});
+                                                      }},
+                                           FollowCase{"CentreMoved",
+                                                      [](eng::Transform&, eng::NavMeshObstacle& o) {
+                                                          o.center = {4, 0, 2};
+                                                      }}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
