@@ -132,6 +132,25 @@ TEST_F(DoorwayFixture, ReclosedDoorGivesTheSameLongWay) {
     for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i], shut[i]) << i;
 }
 
+// Cuts are made when the mesh is next read: a door opened and shut again unseen leaves the way
+// of the shut door, and one opened unseen is open at the next read.
+TEST_F(DoorwayFixture, DoorChangedBetweenReadsIsSeenAsItLastStood) {
+    Build(6);
+    const Vec3 from(0, 0, -4), to(0, 0, 4);
+    w.Step();
+    const std::vector<Vec3> shut = Corners(from, to);
+    obstacle->SetEnabled(false);
+    for (int i = 0; i < 30; ++i) w.Step();
+    obstacle->SetEnabled(true);
+    for (int i = 0; i < 30; ++i) w.Step();
+    const std::vector<Vec3> again = Corners(from, to);
+    ASSERT_EQ(again.size(), shut.size());
+    for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i], shut[i]) << i;
+    obstacle->SetEnabled(false);
+    for (int i = 0; i < 30; ++i) w.Step();
+    EXPECT_LT(Corners(from, to).size(), shut.size()) << "straight through";
+}
+
 // The doorway closes while the agent is on its way to it: it turns for the long way.
 struct CloseCase {
     const char* name;
