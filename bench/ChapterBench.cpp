@@ -2,8 +2,9 @@
 // played by the walkthrough bot, headless (run by hand, not in CTest):
 //   ChapterFrameWithBot/<chapter>: one whole play-through from a fresh save a repetition; the
 //     reported time is its mean 1/60 s frame (game code, physics, navigation, UI and the bot's
-//     input), `cpu_us` the same in the thread's CPU time, `worst_us` its dearest frame (the
-//     Google Benchmark CPU column also holds setting up the run: read `cpu_us`).
+//     input), `cpu_us` the same in the thread's CPU time, `worst_us` its dearest frame and
+//     `worst_frame` where it fell (the Google Benchmark CPU column also holds setting up the
+//     run: read `cpu_us`).
 //     Budget: under 15 µs, and 50 µs for any chapter.
 //   ChapterLoad/<chapter>: from the boot scene to the chapter loaded and its first frame played.
 //     Budget: under 100 ms.
@@ -84,7 +85,7 @@ void ChapterFrameWithBot(benchmark::State& state, const std::string& scene) {
         return;
     }
     WarmUp(scene, script);
-    double frames = 0, cpu = 0, worst = 0;
+    double frames = 0, cpu = 0, worst = 0, worstAt = 0;
     std::string failure;
     for (auto _ : state) {
         Playthrough run(scene, &script);
@@ -100,7 +101,10 @@ void ChapterFrameWithBot(benchmark::State& state, const std::string& scene) {
             run.Step();
             const double s = std::chrono::duration<double>(Clock::now() - t0).count();
             total += s;
-            worst = std::max(worst, s);
+            if (s > worst) {
+                worst = s;
+                worstAt = n;
+            }
             ++n;
         }
         cpu += ThreadCpuSeconds() - cpu0;
@@ -115,6 +119,7 @@ void ChapterFrameWithBot(benchmark::State& state, const std::string& scene) {
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     state.counters["cpu_us"] = frames > 0 ? cpu / frames * 1e6 : 0;
     state.counters["worst_us"] = worst * 1e6;
+    state.counters["worst_frame"] = worstAt;
 }
 
 void ChapterLoad(benchmark::State& state, const std::string& scene, const std::string& first) {
