@@ -1,4 +1,6 @@
 // The walkthrough bot bound to this game's chapter flow and panels.
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/motor/KinematicCharacterMotor.h"
 #include "engine/ui/Button.h"
@@ -14,8 +16,15 @@ namespace tools {
 WalkGame ChapterWalkGame() {
     WalkGame g;
     g.currentQuest = [] { return GameManager::Instance ? GameManager::Instance->CurrentQuest() : -1; };
-    g.finished = [] {
-        auto* panels = eng::Engine::Get().FindObjectOfType<IngamePanelManager>();
+    // Asked every frame: the panel manager is looked for again only once the one found has
+    // gone, been switched off or left the hierarchy (a scan of every object costs more than
+    // the rest of the bot's frame).
+    g.finished = [found = std::make_shared<eng::Ref<IngamePanelManager>>()] {
+        IngamePanelManager* panels = found->Get();
+        if (!panels || panels->IsDestroying() || panels->gameObject().IsDestroying() || !panels->isActiveAndEnabled()) {
+            panels = eng::Engine::Get().FindObjectOfType<IngamePanelManager>();
+            *found = panels;
+        }
         return panels && panels->winPanel && panels->winPanel->activeInHierarchy();
     };
     g.player = []() -> eng::Transform* {

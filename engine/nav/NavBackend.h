@@ -23,16 +23,18 @@ struct NavBuildSettings {
 };
 
 // World-space triangles to walk on (three vertex indices each).
-struct NavGeometry {
-    std::vector<Vec3> vertices;
-    std::vector<int> triangles;
-};
-
 // A box cut out of the mesh (world space): agents keep their radius away from its footprint.
 struct NavObstacleBox {
     Vec3 center{0, 0, 0};
     Vec3 halfExtents{0.5f, 0.5f, 0.5f};
     Quat rotation{1, 0, 0, 0};
+};
+
+struct NavGeometry {
+    std::vector<Vec3> vertices;
+    std::vector<int> triangles;
+    // Cut out from the start, so a level's closed doors cost no second making of their tiles.
+    std::vector<NavObstacleBox> obstacles;
 };
 
 struct NavAgentParams {

@@ -45,6 +45,7 @@ bool NavMesh::IsBuilt() const { return backend_->HasMesh(); }
 void NavMesh::Clear() {
     for (NavMeshAgent* a : agents_) a->id_ = -1;
     backend_->Clear();
+    cutPending_ = false;
 }
 
 void NavMesh::SetBackend(std::unique_ptr<INavBackend> backend) {
@@ -80,6 +81,8 @@ bool NavMesh::Build() {
             g.vertices.push_back(v);
         }
     }
+    for (const NavMeshObstacle* o : obstacles_)
+        if (o->isActiveAndEnabled()) g.obstacles.push_back(o->WorldBox());
     for (NavMeshAgent* a : agents_) a->id_ = -1;  // the back end drops its agents on a build
     std::string error;
     if (!backend_->Build(g, s, error)) {
@@ -87,24 +90,31 @@ bool NavMesh::Build() {
         Log::Errorf("Navigation mesh for scene '{}' couldn't be built: {}", scene.empty() ? "(unnamed)" : scene, error);
         return false;
     }
-    carved_.clear();
-    UpdateObstacles(0, true);
+    carved_ = std::move(g.obstacles);
+    cutPending_ = false;
+    if (!carved_.empty()) sinceCarve_ = 0;
     for (NavMeshAgent* a : agents_) a->Join();
     return true;
 }
 
-void NavMesh::UpdateObstacles(float dt, bool now) {
+void NavMesh::UpdateObstacles(float dt) {
     sinceCarve_ += dt;
-    std::vector<NavObstacleBox> boxes;
-    boxes.reserve(obstacles_.size());
+    std::vector<NavObstacleBox>& boxes = boxes_;  // kept: asked every fixed step
+    boxes.clear();
     for (const NavMeshObstacle* o : obstacles_)
         if (o->isActiveAndEnabled()) boxes.push_back(o->WorldBox());
     const bool same =
         boxes.size() == carved_.size() && std::equal(boxes.begin(), boxes.end(), carved_.begin(), SameBox);
-    if (same || (!now && sinceCarve_ < kCarveInterval)) return;
-    backend_->SetObstacles(boxes);
-    carved_ = std::move(boxes);
+    if (same || sinceCarve_ < kCarveInterval) return;
+    carved_.swap(boxes);
+    cutPending_ = true;
     sinceCarve_ = 0;
+}
+
+void NavMesh::CutPending() const {
+    if (!cutPending_) return;
+    cutPending_ = false;
+    backend_->SetObstacles(carved_);
 }
 
 bool NavMesh::EnsureBuilt() {
@@ -118,7 +128,7 @@ bool NavMesh::SamplePosition(const Vec3& source, NavMeshHit& hit, float maxDista
     hit = NavMeshHit{};
     if (!n.EnsureBuilt()) return false;
     Vec3 on;
-    if (!n.backend_->SamplePosition(source, maxDistance, on)) return false;
+    if (!n.backend().SamplePosition(source, maxDistance, on)) return false;
     hit.position = on;
     hit.distance = glm::distance(source, on);
     hit.hit = true;
@@ -130,12 +140,15 @@ bool NavMesh::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path)
     path = NavMeshPath{};
     if (!n.EnsureBuilt()) return false;
     bool complete = false;
-    if (!n.backend_->CalculatePath(from, to, path.corners, complete)) return false;
+    if (!n.backend().CalculatePath(from, to, path.corners, complete)) return false;
     path.status = complete ? NavMeshPathStatus::Complete : NavMeshPathStatus::Partial;
     return true;
 }
 
-void NavMesh::DrawPolygons(IDebugLineSink& sink) const { backend_->DrawPolygons(sink); }
+void NavMesh::DrawPolygons(IDebugLineSink& sink) const {
+    CutPending();
+    backend_->DrawPolygons(sink);
+}
 
 void NavMesh::Register(NavMeshAgent* agent) {
     if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.push_back(agent);
@@ -151,11 +164,11 @@ void NavMesh::Unregister(NavMeshObstacle* obstacle) { std::erase(obstacles_, obs
 
 void NavMesh::FixedStep(float dt) {
     if (!IsBuilt()) return;
-    UpdateObstacles(dt, false);
+    UpdateObstacles(dt);
     if (agents_.empty()) return;
     const std::vector<NavMeshAgent*> agents = agents_;
     for (NavMeshAgent* a : agents) a->PushParams();
-    backend_->Update(dt);
+    backend().Update(dt);
     for (NavMeshAgent* a : agents) a->Tick(dt);
 }
 

@@ -49,7 +49,11 @@ public:
     void Clear();
     // Another path-finding library behind the same calls; drops the current mesh.
     void SetBackend(std::unique_ptr<INavBackend> backend);
-    INavBackend& backend() { return *backend_; }
+    // Cuts still owed to moved obstacles are made first.
+    INavBackend& backend() {
+        CutPending();
+        return *backend_;
+    }
 
     static bool SamplePosition(const Vec3& source, NavMeshHit& hit, float maxDistance);
     static bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path);
@@ -71,14 +75,19 @@ public:
     bool EnsureBuilt();
 
 private:
-    // Cuts the obstacles out again when one moved, came or went (at most once per interval
-    // unless `now`).
-    void UpdateObstacles(float dt, bool now);
+    // Notes the obstacles to cut out again when one moved, came or went (at most once per
+    // interval). The cut is made when the mesh is next read: a level that nobody walks by
+    // path (no agents, no queries) pays nothing for its doors, and a door swinging between
+    // two reads is cut once, as it stood at its last due time.
+    void UpdateObstacles(float dt);
+    void CutPending() const;
 
     std::unique_ptr<INavBackend> backend_;
     std::vector<NavMeshAgent*> agents_;
     std::vector<NavMeshObstacle*> obstacles_;
-    std::vector<NavObstacleBox> carved_;  // as last cut out
+    std::vector<NavObstacleBox> carved_;  // as last cut out, or to be cut at the next read
+    mutable bool cutPending_ = false;
+    std::vector<NavObstacleBox> boxes_;  // as they stand now
     float sinceCarve_ = 0;
     bool triedBuild_ = false;
 };

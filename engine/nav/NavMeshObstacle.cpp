@@ -10,11 +10,16 @@ namespace eng {
 
 NavObstacleBox NavMeshObstacle::WorldBox() const {
     const Transform& t = transform();
-    NavObstacleBox b;
-    b.center = t.TransformPoint(center);
-    b.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
-    b.rotation = t.rotation();
-    return b;
+    const uint64_t change = t.changeCount();
+    if (boxKnown_ && change == boxChange_ && center == boxCenter_ && size == boxSize_) return box_;
+    box_.center = t.TransformPoint(center);
+    box_.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
+    box_.rotation = t.rotation();
+    boxChange_ = change;
+    boxCenter_ = center;
+    boxSize_ = size;
+    boxKnown_ = true;
+    return box_;
 }
 
 void NavMeshObstacle::OnEnable() { NavMesh::Get().Register(this); }

@@ -3,6 +3,8 @@
 // it (grown by the agents' radius) and follows it when it moves, a short moment behind. Agents
 // re-plan around it; one with no way left stops as near as it can get. Colliders on the same
 // object are left out of the mesh build, since the obstacle blocks for them.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/nav/NavBackend.h"
@@ -25,6 +27,14 @@ public:
     void OnDestroy() override;
 
     static void Describe(TypeBuilder<NavMeshObstacle>& t);
+
+private:
+    // The nav mesh asks every fixed step and most obstacles stand still: the box is worked out
+    // again only when the transform (or a parent) or the fields changed.
+    mutable NavObstacleBox box_{};
+    mutable uint64_t boxChange_ = 0;
+    mutable Vec3 boxCenter_{0, 0, 0}, boxSize_{0, 0, 0};
+    mutable bool boxKnown_ = false;
 };
 
 }  // namespace eng

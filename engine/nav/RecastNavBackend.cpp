@@ -84,6 +84,13 @@ private:
     dtCrowdAgentParams CrowdParams(const NavAgentParams& p) const;
     bool Nearest(const Vec3& p, const float* extents, dtPolyRef& ref, float* out) const;
     struct Tile;
+    struct Cut {
+        std::vector<float> outline;
+        float minY, maxY;
+    };
+    std::vector<Cut> Cuts(const std::vector<NavObstacleBox>& boxes) const;
+    // The tile's cells as built, less what the cuts take.
+    void Mark(Tile& t, const std::vector<Cut>& cuts) const;
     // Regions to detour tile from the tile's cells as they stand.
     bool MakeTileData(Tile& t, unsigned char*& data, int& dataSize, std::string& error);
 
@@ -210,7 +217,9 @@ bool RecastNavBackend::Build(const NavGeometry& g, const NavBuildSettings& s, st
         return false;
     }
     bool any = false;
+    const std::vector<Cut> cuts = Cuts(g.obstacles);
     for (Tile& t : tiles_) {
+        Mark(t, cuts);
         unsigned char* data = nullptr;
         int dataSize = 0;
         std::string tileError;
@@ -302,13 +311,7 @@ bool RecastNavBackend::MakeTileData(Tile& t, unsigned char*& data, int& dataSize
     return true;
 }
 
-void RecastNavBackend::SetObstacles(const std::vector<NavObstacleBox>& boxes) {
-    if (!nav_) return;
-    rcContext ctx(false);
-    struct Cut {
-        std::vector<float> outline;
-        float minY, maxY;
-    };
+std::vector<RecastNavBackend::Cut> RecastNavBackend::Cuts(const std::vector<NavObstacleBox>& boxes) const {
     std::vector<Cut> cuts;
     for (const NavObstacleBox& b : boxes) {
         Cut c{Footprint(b, settings_.agentRadius), b.center.y, b.center.y};
@@ -320,13 +323,25 @@ void RecastNavBackend::SetObstacles(const std::vector<NavObstacleBox>& boxes) {
         }
         cuts.push_back(std::move(c));
     }
+    return cuts;
+}
+
+void RecastNavBackend::Mark(Tile& t, const std::vector<Cut>& cuts) const {
+    rcContext ctx(false);
+    rcCompactHeightfield& chf = *t.chf;
+    std::copy(t.baseAreas.begin(), t.baseAreas.end(), chf.areas);
+    // Floors from an agent's height below the box to its top have it in the way.
+    for (const Cut& c : cuts)
+        rcMarkConvexPolyArea(&ctx, c.outline.data(), int(c.outline.size() / 3), c.minY - settings_.agentHeight, c.maxY,
+                             RC_NULL_AREA, chf);
+}
+
+void RecastNavBackend::SetObstacles(const std::vector<NavObstacleBox>& boxes) {
+    if (!nav_) return;
+    const std::vector<Cut> cuts = Cuts(boxes);
     for (Tile& t : tiles_) {
         rcCompactHeightfield& chf = *t.chf;
-        std::copy(t.baseAreas.begin(), t.baseAreas.end(), chf.areas);
-        // Floors from an agent's height below the box to its top have it in the way.
-        for (const Cut& c : cuts)
-            rcMarkConvexPolyArea(&ctx, c.outline.data(), int(c.outline.size() / 3), c.minY - settings_.agentHeight,
-                                 c.maxY, RC_NULL_AREA, chf);
+        Mark(t, cuts);
         // A tile none of whose cells changed keeps its polygons, and agents on it their paths.
         if (std::equal(t.madeFrom.begin(), t.madeFrom.end(), chf.areas) && t.madeFrom.size() == size_t(chf.spanCount))
             continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -64,7 +65,7 @@ bool Find(const char* const (&names)[N], const std::string& name, size_t& index)
     return false;
 }
 
-DeviceInput ParseInput(const std::string& name) {
+DeviceInput ParseName(const std::string& name) {
     const auto dot = name.find('.');
     if (dot == std::string::npos) return {};
     const std::string device = name.substr(0, dot), which = name.substr(dot + 1);
@@ -74,6 +75,15 @@ DeviceInput ParseInput(const std::string& name) {
     if (device == "Pad" && Find(kPadButtonNames, which, in.index)) in.device = Device::PadButton;
     if (device == "Pad" && Find(kPadAxisNames, which, in.index)) in.device = Device::PadAxis;
     return in;
+}
+
+// Bindings are read by name every frame; the names are few and fixed by the data, so each is
+// parsed once.
+DeviceInput ParseInput(const std::string& name) {
+    static std::unordered_map<std::string, DeviceInput> parsed;
+    auto it = parsed.find(name);
+    if (it == parsed.end()) it = parsed.emplace(name, ParseName(name)).first;
+    return it->second;
 }
 
 bool Down(const InputState& s, const DeviceInput& in, const DesktopSettings& cfg) {

@@ -132,6 +132,25 @@ TEST_F(DoorwayFixture, ReclosedDoorGivesTheSameLongWay) {
     for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i], shut[i]) << i;
 }
 
+// Cuts are made when the mesh is next read: a door opened and shut again unseen leaves the way
+// of the shut door, and one opened unseen is open at the next read.
+TEST_F(DoorwayFixture, DoorChangedBetweenReadsIsSeenAsItLastStood) {
+    Build(6);
+    const Vec3 from(0, 0, -4), to(0, 0, 4);
+    w.Step();
+    const std::vector<Vec3> shut = Corners(from, to);
+    obstacle->SetEnabled(false);
+    for (int i = 0; i < 30; ++i) w.Step();
+    obstacle->SetEnabled(true);
+    for (int i = 0; i < 30; ++i) w.Step();
+    const std::vector<Vec3> again = Corners(from, to);
+    ASSERT_EQ(again.size(), shut.size());
+    for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i], shut[i]) << i;
+    obstacle->SetEnabled(false);
+    for (int i = 0; i < 30; ++i) w.Step();
+    EXPECT_LT(Corners(from, to).size(), shut.size()) << "straight through";
+}
+
 // The doorway closes while the agent is on its way to it: it turns for the long way.
 struct CloseCase {
     const char* name;
@@ -214,6 +233,43 @@ INSTANTIATE_TEST_SUITE_P(Nav, NavObstacleOpens,
                                                         d.transform().SetPosition({-1, 1, 0});
                                                         d.transform().SetEulerAngles({0, 90, 0});
                                                     }}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The cut follows the box however it moves: its own fields, or a parent carrying it, with its
+// own transform left as it was.
+struct FollowCase {
+    const char* name;
+    void (*move)(eng::Transform& hinge, eng::NavMeshObstacle& obstacle);
+};
+
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
+
+class NavObstacleFollows : public DoorwayFixture, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(NavObstacleFollows, DoorwayOpensWhenTheBoxMovesAside) {
+    Build(10);
+    auto* hinge = w.Create("hinge");
+    door->transform().SetParent(&hinge->transform(), true);
+    const Vec3 from(0, 0, -5), to(0, 0, 5);
+    eng::NavMeshPath path;
+    w.Step();
+    ASSERT_TRUE(eng::NavMesh::CalculatePath(from, to, path));
+    ASSERT_EQ(path.status, eng::NavMeshPathStatus::Partial);
+    GetParam().move(hinge->transform(), *obstacle);
+    for (int i = 0; i < 30; ++i) w.Step();
+    ASSERT_TRUE(eng::NavMesh::CalculatePath(from, to, path));
+    EXPECT_EQ(path.status, eng::NavMeshPathStatus::Complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nav, NavObstacleFollows,
+                         ::testing::Values(FollowCase{"ParentMoved",
+                                                      [](eng::Transform& h, eng::NavMeshObstacle&) {
+                                                          h.SetPosition({4, 0, 2});
+                                                      }},
+                                           FollowCase{"CentreMoved",
+                                                      [](eng::Transform&, eng::NavMeshObstacle& o) {
+                                                          o.center = {4, 0, 2};
+                                                      }}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
