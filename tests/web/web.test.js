@@ -196,10 +196,22 @@ test('the game in a phone browser', { timeout: 600000 }, async (t) => {
         else if (step.do === 'look') await game.look(walk.controls.dragArea, step.target);
         else if (step.do === 'quest') await game.until(`quest ${step.reached}`, (p) => p.quest >= step.reached, step.timeout || 10);
         else if (step.do === 'press' && step.button.endsWith('BlueHandButton') && !handChecked) {
-          // The first blue-hand press also shows the hand leaving its launcher.
+          // The first blue-hand press also shows the hand leaving its launcher: watched from
+          // the touch on, as its flight may be over in a few frames.
           const rest = (await game.probe(hand)).pos;
+          let furthest = 0;
+          let watching = true;
+          const watch = (async () => {
+            while (watching) {
+              const p = await game.probe(hand);
+              if (p && p.pos) furthest = Math.max(furthest, Math.hypot(...p.pos.map((v, i) => v - rest[i])));
+            }
+          })();
           await game.tap(step.button);
-          await game.until('the blue hand flying', (p) => Math.hypot(...p.pos.map((v, i) => v - rest[i])) > 0.5, 5, hand);
+          await sleep(1500);
+          watching = false;
+          await watch;
+          assert.ok(furthest > 0.5, `the blue hand left its launcher (furthest ${furthest.toFixed(2)} m)`);
           handChecked = true;
         } else if (step.do === 'press') await game.tap(step.button);
         else throw new Error(`no touch replay for the walkthrough step '${step.do}'`);
