@@ -39,9 +39,6 @@ int RunWindow(const Options& options) {
     // The page outlives main: it is never freed, as the page's loop goes on after main returns.
     auto* page = new Page(options);
     eng::WindowOptions w = WindowOptionsFor(options);
-    // The browser paces frames to the display; sleeping in a frame would only stall the page.
-    w.paced = false;
-    w.autoQuality = false;
     w.gles = true;  // WebGL 2
     if (const int failed = StartWindow(page->boot, page->run, w)) return failed;
     emscripten_set_main_loop_arg(PageFrame, page, 0, 0);

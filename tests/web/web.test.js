@@ -152,12 +152,14 @@ test('the game in a phone browser', { timeout: 600000 }, async (t) => {
   const { server, sent, url } = await serve(BUILD);
   const browser = await chromium.launch({
     executablePath: CHROMIUM,
-    args: ['--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--autoplay-policy=user-gesture-required'],
+    args: ['--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
   });
   const context = await browser.newContext({ viewport: { width: 960, height: 540 }, hasTouch: true, isMobile: true });
   const page = await context.newPage();
   const errors = [];
+  const lines = []; // the page's console, kept beside the build for a failure's story
   page.on('console', (m) => {
+    lines.push(`${m.type()}: ${m.text()}`);
     if (m.type() === 'error') errors.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -178,10 +180,29 @@ test('the game in a phone browser', { timeout: 600000 }, async (t) => {
       assert.ok(seconds < TITLE_BUDGET, `title after ${seconds} s`);
     });
 
+    await t.test('the game fills the page and follows a turn of the phone', async () => {
+      const fills = () =>
+        page.evaluate(() => {
+          const r = document.getElementById('canvas').getBoundingClientRect();
+          return [r.left, r.top, r.width, r.height];
+        });
+      for (const [w, h] of [
+        [540, 960],
+        [960, 540],
+      ]) {
+        await page.setViewportSize({ width: w, height: h });
+        await game.until(`a ${w}x${h} screen`, (p) => p.screen[0] === w && p.screen[1] === h, 20);
+        assert.deepEqual(await fills(), [0, 0, w, h]);
+      }
+    });
+
     let before;
-    await t.test('a touch on the play control starts chapter 1', async () => {
+    await t.test('a touch on the play control starts chapter 1, and the sound with it', async () => {
+      const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
       await game.tap('HomeCanvas/PlayButton');
       before = await game.until('chapter 1', (p) => p.scene.endsWith('Chapter 1') && p.quest >= 0, 60);
+      // A phone's browser holds the sound until the first touch; headless Chromium may not.
+      assert.equal(await sound(), 'running', 'the sound plays once touched');
     });
 
     const walk = JSON.parse(fs.readFileSync(WALK, 'utf8'));
@@ -234,6 +255,7 @@ test('the game in a phone browser', { timeout: 600000 }, async (t) => {
       assert.deepEqual(errors, []);
     });
   } finally {
+    fs.writeFileSync(path.join(BUILD, 'console.log'), lines.join('\n') + '\n');
     await browser.close();
     server.close();
   }
