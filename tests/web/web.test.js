@@ -254,6 +254,28 @@ test('the game in a phone browser', { timeout: 600000 }, async (t) => {
       for (const k of changed) assert.deepEqual(back.prefs[k], after[k], `saved key ${k}`);
       assert.deepEqual(errors, []);
     });
+
+    await t.test('on a laptop the mouse answers a panel, the keyboard picks a chapter and walks', async () => {
+      // The second start asks for a rating; "not now" is clicked with the mouse.
+      const close = 'HomeCanvas/RatePanel/Box/Close';
+      const panel = await game.until('the rating panel', (p) => Array.isArray(p.rect), 10, close).catch(() => null);
+      if (panel) {
+        const at = await game.centreOf(close);
+        await page.mouse.click(at.x, at.y);
+        await game.until('the rating panel closed', (p) => !p.rect, 10, close);
+      }
+      await page.keyboard.press('ArrowDown');
+      await game.frames(2);
+      await page.keyboard.press('Enter');
+      await game.until('chapter 1 from the keys', (p) => p.scene.endsWith('Chapter 1') && p.quest >= 0, 60);
+      const from = (await game.until('the player', (p) => Array.isArray(p.pos), 10, 'Player')).pos;
+      await page.keyboard.down('w');
+      await game.frames(15);
+      await page.keyboard.up('w');
+      const to = (await game.probe('Player')).pos;
+      assert.ok(Math.hypot(to[0] - from[0], to[2] - from[2]) > 0.3, `W walks (from ${from} to ${to})`);
+      assert.deepEqual(errors, []);
+    });
   } finally {
     fs.writeFileSync(path.join(BUILD, 'console.log'), lines.join('\n') + '\n');
     await browser.close();
