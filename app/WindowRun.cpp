@@ -7,8 +7,7 @@
 
 namespace app {
 
-int RunWindow(const Options& options) {
-    Boot boot(options);
+eng::WindowOptions WindowOptionsFor(const Options& options) {
     eng::WindowOptions w;
     w.title = kGameTitle;
     w.width = options.width;
@@ -19,7 +18,10 @@ int RunWindow(const Options& options) {
     // A screenshot shows the picture at full quality, not what this machine's load allowed.
     w.renderScale = options.renderScale > 0 ? static_cast<float>(options.renderScale) : 1.f;
     w.autoQuality = options.renderScale <= 0 && options.screenshot.empty();
-    eng::WindowedRun run(boot.engine());
+    return w;
+}
+
+int StartWindow(Boot& boot, eng::WindowedRun& run, const eng::WindowOptions& w) {
     std::string err;
     // The window comes first, so screen metrics are real when the first scene wakes.
     if (!run.Open(w, err)) {
@@ -32,6 +34,15 @@ int RunWindow(const Options& options) {
         run.Close();
         return 2;
     }
+    return 0;
+}
+
+#ifndef __EMSCRIPTEN__
+int RunWindow(const Options& options) {
+    Boot boot(options);
+    const eng::WindowOptions w = WindowOptionsFor(options);
+    eng::WindowedRun run(boot.engine());
+    if (const int failed = StartWindow(boot, run, w)) return failed;
     int code = 0;
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!options.screenshot.empty() && frame == options.frames - 1) run.CaptureNextFrame(options.screenshot);
@@ -49,5 +60,6 @@ int RunWindow(const Options& options) {
     run.Close();
     return code;
 }
+#endif
 
 }  // namespace app

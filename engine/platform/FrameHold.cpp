@@ -12,7 +12,15 @@ FrameHold::FrameHold()
               using namespace std::chrono;
               return duration<double>(steady_clock::now().time_since_epoch()).count();
           },
-          [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }) {}
+          [](double seconds) {
+#ifdef __EMSCRIPTEN__
+              // A page is paced by the browser's animation frames; a sleep would only block it.
+              (void)seconds;
+#else
+              std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+#endif
+          }) {
+}
 
 FrameHold::FrameHold(Clock now, Sleep sleep) : now_(std::move(now)), sleep_(std::move(sleep)) {}
 

@@ -84,8 +84,11 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    // A browser page is paced by its animation frames (and has no loop to time yet): no swap interval there.
+#ifndef __EMSCRIPTEN__
     if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) != 0 && o.vsync)
         Log::Warningf("Vertical sync is not available: {}", SDL_GetError());
+#endif
     return true;
 }
 

@@ -587,6 +587,7 @@ struct CurrentStore {
     std::mutex mutex;
     std::unique_ptr<PrefsStore> store;
     std::unique_ptr<FolderLock> lock;  // released after the store is closed
+    std::function<void()> onCommit;
 };
 
 CurrentStore& Global() {
@@ -599,6 +600,22 @@ PrefsStore& CurrentLocked() {
     auto& g = Global();
     if (!g.store) g.store = std::make_unique<PrefsStore>();
     return *g.store;
+}
+
+// A write on the current store; the commit listener hears of it once the lock is let go.
+template <class Write>
+bool WriteCurrent(Write&& write) {
+    auto& g = Global();
+    std::function<void()> tell;
+    bool ok = false;
+    {
+        std::lock_guard lock(g.mutex);
+        PrefsStore& store = CurrentLocked();
+        ok = write(store);
+        if (ok && !store.InMemory()) tell = g.onCommit;
+    }
+    if (tell) tell();
+    return ok;
 }
 
 }  // namespace
@@ -648,8 +665,7 @@ std::string Prefs::GetString(const std::string& key, const std::string& def) {
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
-    std::lock_guard lock(Global().mutex);
-    CurrentLocked().SetString(key, value);
+    WriteCurrent([&](PrefsStore& s) { return s.SetString(key, value); });
 }
 
 int Prefs::GetInt(const std::string& key, int def) {
@@ -658,13 +674,11 @@ int Prefs::GetInt(const std::string& key, int def) {
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
-    std::lock_guard lock(Global().mutex);
-    CurrentLocked().SetInt(key, value);
+    WriteCurrent([&](PrefsStore& s) { return s.SetInt(key, value); });
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-    std::lock_guard lock(Global().mutex);
-    CurrentLocked().DeleteKey(key);
+    WriteCurrent([&](PrefsStore& s) { return s.DeleteKey(key); });
 }
 
 std::vector<std::string> Prefs::Keys() {
@@ -673,8 +687,12 @@ std::vector<std::string> Prefs::Keys() {
 }
 
 bool Prefs::Flush() {
+    return WriteCurrent([](PrefsStore& s) { return s.Flush(); });
+}
+
+void Prefs::SetCommitListener(std::function<void()> listener) {
     std::lock_guard lock(Global().mutex);
-    return CurrentLocked().Flush();
+    Global().onCommit = std::move(listener);
 }
 
 StoreStatus Prefs::Status() {

@@ -14,6 +14,7 @@
 // the store goes on in memory from what it could read, nothing more is saved until the game
 // closes, and Status() says why, so the game can tell the player. No call throws: failures
 // are logged and reads fall back to the default.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,9 @@ public:
     static std::vector<std::string> Keys();
     static bool Flush();
     static StoreStatus Status();
+    // Called after every write (or flush) that reached the current store's file, outside the
+    // store's lock; a browser copies the data folder to its lasting storage then.
+    static void SetCommitListener(std::function<void()> listener);
 };
 
 }  // namespace eng

@@ -115,6 +115,23 @@ TEST_F(PrefsTest, StaticApiUsesTheOpenedFolderAndMemoryOtherwise) {
     EXPECT_EQ(Prefs::Keys(), std::vector<std::string>{"chapter"});
 }
 
+TEST_F(PrefsTest, CommitListenerHearsEveryFileWriteAndCanReadTheStore) {
+    std::vector<int> heard;  // the value of "n" each time the listener ran
+    Prefs::SetCommitListener([&] { heard.push_back(Prefs::GetInt("n", -1)); });
+    Prefs::SetInt("n", 1);  // in memory: nothing to copy anywhere
+    EXPECT_TRUE(heard.empty());
+
+    Prefs::Open(dir.Path().string());
+    Prefs::SetInt("n", 2);
+    Prefs::SetString("s", "x");
+    Prefs::DeleteKey("s");
+    Prefs::Flush();
+    Prefs::SetCommitListener(nullptr);
+    Prefs::SetInt("n", 3);
+    // Each write was committed before the listener ran, outside the store's lock.
+    EXPECT_EQ(heard, (std::vector<int>{2, 2, 2, 2}));
+}
+
 TEST_F(PrefsTest, StringsAndIntsAreSeparateKinds) {
     PrefsStore store;
     store.SetInt("volume", 7);
