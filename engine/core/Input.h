@@ -102,6 +102,7 @@ struct InputState {
     std::vector<const void*> cursorHolders;  // see Input::HoldCursorFree
     bool recaptureAfterHolds = false;
     std::vector<Touch> touches;
+    bool touchSeen = false;  // a finger has touched the screen since the process started
     std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes{};
     std::array<bool, static_cast<size_t>(GamepadButton::Count)> pad{};
     std::array<bool, static_cast<size_t>(GamepadButton::Count)> padPrev{};

@@ -205,6 +205,7 @@ void InputDevices::Handle(const SDL_Event& ev, Vec2 drawable, float scale) {
             auto it =
                 std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
             if (ev.type == SDL_FINGERDOWN) {
+                s.touchSeen = true;
                 if (it == s.touches.end()) {
                     s.touches.push_back(Touch{id, pos, {}, TouchPhase::Began});
                 } else {

@@ -77,7 +77,8 @@ std::string ControlsHelp::InputLabel(const std::string& input) {
 
 bool ControlsHelp::OnDesktop() {
     const std::string& p = eng::Application::platform();
-    if (p == "Android" || p == "iOS") return false;
+    // A browser says neither; a finger on its screen does.
+    if (p == "Android" || p == "iOS" || eng::Input::State().touchSeen) return false;
     return eng::Engine::Get().FindObjectOfType<eng::DesktopControls>() != nullptr;
 }
 

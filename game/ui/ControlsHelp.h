@@ -32,7 +32,8 @@ public:
     static std::vector<std::string> Lines(const eng::DesktopControls* desktop);
     // A binding's input as a player reads it ("W", "Space", "left mouse button").
     static std::string InputLabel(const std::string& input);
-    // Played with keys and a mouse: not a phone's build and the scene maps the desktop's inputs.
+    // Played with keys and a mouse: not a phone's build, no finger has touched the screen, and
+    // the scene maps the desktop's inputs.
     static bool OnDesktop();
 
     void Open();

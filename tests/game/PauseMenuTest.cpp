@@ -295,12 +295,16 @@ TEST(ControlsHelp, AtTheStartEscAPanelOrTimeHidesIt) {
 TEST(ControlsHelp, FirstPlayHintsUseTheWordsOfTheDevice) {
     struct Case {
         const char* platform;
+        bool touched;  // a finger has been on the screen (a phone's browser)
         const char* moveWords;
         const char* handWords;
     };
-    for (const Case& c : {Case{"Linux", "W, A, S and D", "mouse buttons"}, Case{"Android", "Drag", "hand button"}}) {
-        SCOPED_TRACE(c.platform);
+    for (const Case& c :
+         {Case{"Linux", false, "W, A, S and D", "mouse buttons"}, Case{"Android", false, "Drag", "hand button"},
+          Case{"Emscripten", false, "W, A", "mouse"}, Case{"Emscripten", true, "Drag", "hand button"}}) {
+        SCOPED_TRACE(std::string(c.platform) + (c.touched ? ", touched" : ""));
         PauseWorld p(true, {}, true);
+        eng::Input::State().touchSeen = c.touched;
         // The tutorials fill their words when shown, as on a first play.
         p.w.engine.app().platform = c.platform;
         auto* info = p.w.engine.FindObjectOfType<InfoPanel>(true);
