@@ -437,19 +437,35 @@ void Renderer::ShutdownGL() {
 
 // ---------------------------------------------------------------- visibility
 
-std::vector<MeshRenderer*> Renderer::CollectVisible(const Camera& camera, float aspect, int* culled) {
-    std::vector<MeshRenderer*> out;
+namespace {
+
+// Calls visit(renderer, mesh, model, worldBounds) for each enabled renderer whose bounds the
+// frustum takes in, in the enabled list's order, and returns how many it left out. Each world
+// matrix (a walk up the parents) is worked out once, for the test and the draw alike.
+template <class Visit>
+int ForEachVisible(const Frustum& f, Visit&& visit) {
     int skipped = 0;
-    Engine* e = Engine::TryGet();
-    if (!e) return out;
-    const Frustum f = Frustum::FromMatrix(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
     for (MeshRenderer* r : EnabledList<MeshRenderer>::Items()) {
-        if (Leaving(*r) || !r->GetMesh()) continue;
-        if (f.Intersects(r->worldBounds()))
-            out.push_back(r);
+        if (Leaving(*r)) continue;
+        std::shared_ptr<const Mesh> mesh = r->GetMesh();
+        if (!mesh) continue;
+        const Mat4 model = r->transform().localToWorldMatrix();
+        const Bounds bounds = mesh->bounds().Transformed(model);
+        if (f.Intersects(bounds))
+            visit(r, std::move(mesh), model, bounds);
         else
             ++skipped;
     }
+    return skipped;
+}
+
+}  // namespace
+
+std::vector<MeshRenderer*> Renderer::CollectVisible(const Camera& camera, float aspect, int* culled) {
+    std::vector<MeshRenderer*> out;
+    if (!Engine::TryGet()) return out;
+    const Frustum f = Frustum::FromMatrix(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
+    const int skipped = ForEachVisible(f, [&](MeshRenderer* r, auto&&...) { out.push_back(r); });
     if (culled) *culled = skipped;
     return out;
 }
@@ -544,15 +560,15 @@ void Renderer::Gpu::SetShared(Program& p, const SceneView& v, const Vec4& fogRim
 }
 
 void Renderer::GatherDraws(SceneView& v) {
-    int culled = 0;
     const Vec3 forward = v.cam->transform().forward();
-    for (MeshRenderer* r : CollectVisible(*v.cam, v.aspect, &culled)) {
-        DrawItem it{r, r->GetMesh(), r->sharedMaterial().get(), r->transform().localToWorldMatrix(), {}, 0};
-        it.bounds = it.mesh->bounds().Transformed(it.model);
-        it.depth = glm::dot(it.bounds.center() - v.camPos, forward);
-        (it.material->blend == BlendMode::Opaque ? v.opaque : v.transparent).push_back(std::move(it));
-    }
-    stats_.meshesCulled = culled;
+    const Frustum f = Frustum::FromMatrix(v.viewProj);
+    stats_.meshesCulled = ForEachVisible(
+        f, [&](MeshRenderer* r, std::shared_ptr<const Mesh> mesh, const Mat4& model, const Bounds& bounds) {
+            Material* material = r->sharedMaterial().get();
+            const float depth = glm::dot(bounds.center() - v.camPos, forward);
+            (material->blend == BlendMode::Opaque ? v.opaque : v.transparent)
+                .push_back(DrawItem{r, std::move(mesh), material, model, bounds, depth});
+        });
     // Opaque near to far, so nearer walls hide the pixels behind them; blended far to near.
     std::sort(v.opaque.begin(), v.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
     std::sort(v.transparent.begin(), v.transparent.end(),
