@@ -78,6 +78,8 @@ void WindowFrame(benchmark::State& state, const std::string& chapter) {
         w.paced = false;
         w.vsync = false;
         w.audio = false;
+        // Xvfb without a window manager may take the focus away, which would pause the game.
+        w.focusPauses = false;
         w.fixedDt = 1.0 / 60.0;
         w.renderScale = static_cast<float>(percent) / 100.f;
         eng::WindowedRun run(boot.engine());
