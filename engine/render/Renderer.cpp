@@ -635,7 +635,8 @@ void Renderer::DrawMesh(SceneView& v, const DrawItem& it) {
     chosen.clear();
     const Vec3 c = it.bounds.center(), e = it.bounds.extents();
     for (const FrameLight& f : v.lights) {
-        const float inf = f.light->InfluenceOn(c, e);
+        // data[0] holds a point or spot light's position, data[2] its direction.
+        const float inf = f.light->InfluenceOn(c, e, Vec3(f.data[0]), Vec3(f.data[2]));
         if (inf > 0) chosen.emplace_back(inf, &f);
     }
     Vec3 drawAmbient = v.ambient;
