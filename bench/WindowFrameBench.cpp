@@ -30,7 +30,7 @@
 
 namespace {
 
-// Longer than any chapter's play-through (chapter 2 takes some 5,400 frames).
+// Longer than any chapter's play-through (chapter 1 takes some 8,400 frames, chapter 2 6,000).
 constexpr int64_t kMaxFrames = 30000;
 constexpr size_t kView = 30;
 
