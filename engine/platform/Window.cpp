@@ -176,7 +176,8 @@ bool WindowedRun::Frame() {
     while (SDL_PollEvent(&ev)) {
         if (ev.type == SDL_QUIT) quit_ = true;
         // Events come between frames, so the engine hands the change on at once.
-        if (const auto paused = PauseChangeOf(ev)) engine_.SetApplicationPaused(*paused);
+        if (const auto paused = PauseChangeOf(ev); paused && options_.focusPauses)
+            engine_.SetApplicationPaused(*paused);
         if (ev.type == SDL_WINDOWEVENT &&
             (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
             UpdateScreen();

@@ -38,6 +38,8 @@ struct WindowOptions {
     float renderScale = 1;   // the 3D view's resolution, a fraction of the window's
     // Step the render scale down (and back up) to hold Application::targetFrameRate; paced only.
     bool autoQuality = false;
+    // Losing the focus pauses the game; off where no player is (benchmarks under Xvfb).
+    bool focusPauses = true;
 };
 
 // An SDL window with a current GL context.

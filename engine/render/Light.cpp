@@ -20,10 +20,9 @@ void Light::Describe(TypeBuilder<Light>& t) {
 
 Vec3 Light::direction() const { return transform().forward(); }
 
-float Light::InfluenceOn(const Vec3& c, const Vec3& e) const {
+float Light::InfluenceOn(const Vec3& c, const Vec3& e, const Vec3& p, const Vec3& dir) const {
     const float strength = intensity * std::max({color.r, color.g, color.b});
     if (kind == LightKind::Directional) return strength * 1000.f;  // always first
-    const Vec3 p = transform().position();
     // Distance from the light to the nearest point of the box.
     const Vec3 d = glm::max(glm::abs(p - c) - e, Vec3(0));
     const float dist = glm::length(d);
@@ -31,7 +30,7 @@ float Light::InfluenceOn(const Vec3& c, const Vec3& e) const {
     if (kind == LightKind::Spot && spotAngle < 180) {
         // Outside the cone's side, with the box taken as its bounding sphere.
         const float half = glm::radians(std::max(spotAngle, 1.f) * 0.5f);
-        const Vec3 v = c - p, dir = direction();
+        const Vec3 v = c - p;
         const float along = glm::dot(v, dir);
         const float perp = glm::length(v - dir * along);
         if (perp * std::cos(half) - along * std::sin(half) > glm::length(e)) return 0;

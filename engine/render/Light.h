@@ -24,7 +24,9 @@ public:
 
     Vec3 direction() const;  // where it shines: the object's forward
     // How strongly it reaches a box (0 when out of range): used to choose the lights of a draw.
-    float InfluenceOn(const Vec3& boxCenter, const Vec3& boxExtents) const;
+    // `position` and `dir` are the light's world position and direction(), worked out once a
+    // frame by the caller (each walks up the parents).
+    float InfluenceOn(const Vec3& boxCenter, const Vec3& boxExtents, const Vec3& position, const Vec3& dir) const;
 
     // Joins the renderer's list of enabled ones, so no frame scans every object for them.
     void OnEnable() override;

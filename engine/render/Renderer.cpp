@@ -110,7 +110,9 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> owner;
 };
 
-struct DrawItem {
+}  // namespace
+
+struct Renderer::DrawItem {
     MeshRenderer* renderer;
     std::shared_ptr<const Mesh> mesh;
     Material* material;
@@ -118,6 +120,30 @@ struct DrawItem {
     Bounds bounds;
     float depth;
 };
+
+// A light's shader values, worked out once a frame.
+struct Renderer::FrameLight {
+    Light* light;
+    Vec4 data[3];
+    Vec3 color;  // linear, times the intensity
+};
+
+// What the camera sees this frame, and the values its programs share.
+struct Renderer::SceneView {
+    Camera* cam = nullptr;
+    int width = 0, height = 0;  // the 3D view's pixels (the window's, or the scaled target's)
+    float aspect = 1;
+    Mat4 view{1}, viewProj{1};
+    Vec3 camPos{0};
+    Color background;
+    Vec3 ambient{0};
+    Vec4 fogColorRim{0}, fog{0}, post{0};
+    std::vector<DrawItem> opaque, transparent;
+    std::vector<FrameLight> lights;
+    std::vector<std::pair<float, const FrameLight*>> chosen;  // DrawMesh's scratch
+};
+
+namespace {
 
 // The last command of `list` holding a plain opaque quad over the whole w x h screen, or
 // list.cmds.size() when none does: what is drawn before it, the scene too, cannot show.
@@ -176,6 +202,10 @@ struct Renderer::Gpu {
     bool sceneTargetFailed = false;
 
     GLuint Upload(const Texture& t, bool mips);
+    // Makes `p` current with the view's fog and post values.
+    void SetShared(Program& p, const SceneView& v, const Vec4& fogRim);
+    // The lit program for a number of lights, with the frame's shared values set once a frame.
+    Program& UseLit(const SceneView& v, size_t lightCount);
     bool SceneTarget(int w, int h);
     GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& m);
     void FreeAll();
@@ -407,19 +437,35 @@ void Renderer::ShutdownGL() {
 
 // ---------------------------------------------------------------- visibility
 
-std::vector<MeshRenderer*> Renderer::CollectVisible(const Camera& camera, float aspect, int* culled) {
-    std::vector<MeshRenderer*> out;
+namespace {
+
+// Calls visit(renderer, mesh, model, worldBounds) for each enabled renderer whose bounds the
+// frustum takes in, in the enabled list's order, and returns how many it left out. Each world
+// matrix (a walk up the parents) is worked out once, for the test and the draw alike.
+template <class Visit>
+int ForEachVisible(const Frustum& f, Visit&& visit) {
     int skipped = 0;
-    Engine* e = Engine::TryGet();
-    if (!e) return out;
-    const Frustum f = Frustum::FromMatrix(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
     for (MeshRenderer* r : EnabledList<MeshRenderer>::Items()) {
-        if (Leaving(*r) || !r->GetMesh()) continue;
-        if (f.Intersects(r->worldBounds()))
-            out.push_back(r);
+        if (Leaving(*r)) continue;
+        std::shared_ptr<const Mesh> mesh = r->GetMesh();
+        if (!mesh) continue;
+        const Mat4 model = r->transform().localToWorldMatrix();
+        const Bounds bounds = mesh->bounds().Transformed(model);
+        if (f.Intersects(bounds))
+            visit(r, std::move(mesh), model, bounds);
         else
             ++skipped;
     }
+    return skipped;
+}
+
+}  // namespace
+
+std::vector<MeshRenderer*> Renderer::CollectVisible(const Camera& camera, float aspect, int* culled) {
+    std::vector<MeshRenderer*> out;
+    if (!Engine::TryGet()) return out;
+    const Frustum f = Frustum::FromMatrix(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
+    const int skipped = ForEachVisible(f, [&](MeshRenderer* r, auto&&...) { out.push_back(r); });
     if (culled) *culled = skipped;
     return out;
 }
@@ -448,276 +494,306 @@ void Renderer::Render() {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-    const RenderSettings defaults;
-    const RenderSettings* rsActive = RenderSettings::Active();
-    const RenderSettings& rs = rsActive ? *rsActive : defaults;
-
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (cam) {
-        const float aspect = static_cast<float>(w) / static_cast<float>(h);
-        const Mat4 view = cam->ViewMatrix();
-        const Mat4 viewProj = cam->ProjectionMatrix(aspect) * view;
-        const Vec3 camPos = cam->transform().position();
-        const Color bgColor = rs.fog && cam->clearWithFog ? rs.fogColor : cam->clearColor;
-
-        // Shared per-frame values of the 3D programs.
-        const Vec4 fogColorRim(Linear(rs.fogColor), rs.rim);
-        Vec4 fog(0, 0, 0, -1);  // see kFinish: linear scale and offset, exponential term, mode
-        if (rs.fog) {
-            constexpr float kLog2e = 1.4426950f;
-            switch (rs.fogMode) {
-                case FogMode::Linear: {
-                    const float span = std::max(rs.fogEnd - rs.fogStart, 1e-4f);
-                    fog = Vec4(1 / span, -rs.fogStart / span, 0, 0);
-                    break;
-                }
-                case FogMode::Exponential:
-                    fog = Vec4(0, 0, rs.fogDensity * kLog2e, 1);
-                    break;
-                case FogMode::ExponentialSquared:
-                    fog = Vec4(0, 0, rs.fogDensity * rs.fogDensity * kLog2e, 2);
-                    break;
-            }
-        }
-        const Vec4 post(rs.exposure, std::clamp(rs.vignette, 0.f, 1.f), 1.f / static_cast<float>(scaled ? vw : w),
-                        1.f / static_cast<float>(scaled ? vh : h));
-        auto setShared = [&](Program& p, const Vec4& fogRim) {
-            glUseProgram(p.id);
-            glUniform4fv(p.Loc("u_fogColorRim"), 1, &fogRim.x);
-            glUniform4fv(p.Loc("u_fog"), 1, &fog.x);
-            glUniform4fv(p.Loc("u_post"), 1, &post.x);
-        };
-
-        // Gather what the camera sees.
-        std::vector<DrawItem> opaque, transparent;
-        int culled = 0;
-        for (MeshRenderer* r : CollectVisible(*cam, aspect, &culled)) {
-            DrawItem it{r, r->GetMesh(), r->sharedMaterial().get(), r->transform().localToWorldMatrix(), {}, 0};
-            it.bounds = it.mesh->bounds().Transformed(it.model);
-            it.depth = glm::dot(it.bounds.center() - camPos, cam->transform().forward());
-            (it.material->blend == BlendMode::Opaque ? opaque : transparent).push_back(std::move(it));
-        }
-        stats_.meshesCulled = culled;
-        std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
-        std::sort(transparent.begin(), transparent.end(),
-                  [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-
-        // Each light's shader values, once per frame.
-        struct FrameLight {
-            Light* light;
-            Vec4 data[3];
-            Vec3 color;  // linear, times the intensity
-        };
-        std::vector<FrameLight> lights;
-        for (Light* l : EnabledList<Light>::Items()) {
-            if (Leaving(*l) || l->intensity <= 0) continue;
-            const Vec3 col = Linear(l->color) * l->intensity;
-            FrameLight f{l, {}, col};
-            float cosOuter = -2, cosInner = -1;  // a cone that takes in every direction
-            if (l->kind == LightKind::Spot) {
-                const float half = glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f);
-                cosOuter = std::cos(half);
-                cosInner = std::cos(half * (1 - std::clamp(l->spotSoftness, 0.01f, 1.f)));
-            }
-            if (l->kind == LightKind::Directional) {
-                f.data[0] = Vec4(-l->direction() * 1e6f, 1e-9f);  // so far that its rays are parallel
-            } else {
-                f.data[0] = Vec4(l->transform().position(), 1 / std::max(l->range, 1e-3f));
-            }
-            f.data[1] = Vec4(col, 1 / std::max(cosInner - cosOuter, 1e-4f));
-            f.data[2] = Vec4(l->direction(), cosOuter);
-            lights.push_back(f);
-        }
-
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_BLEND);
-        glActiveTexture(GL_TEXTURE0);
-        const Vec3 ambient = Linear(rs.ambientColor);
-        // The program for a number of lights, with this frame's shared values set once.
-        auto useLit = [&](size_t lightCount) -> Program& {
-            Program& p = g.lit[lightCount];
-            if (g.litFrame[lightCount] != g.frames) {
-                g.litFrame[lightCount] = g.frames;
-                setShared(p, fogColorRim);
-                glUniformMatrix4fv(p.Loc("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
-                glUniform3fv(p.Loc("u_camPos"), 1, &camPos.x);
-                glUniform1i(p.Loc("u_tex"), 0);
-            } else {
-                glUseProgram(p.id);
-            }
-            return p;
-        };
-
-        // What a light not shaded per pixel adds to a draw's ambient term: the shader's falloff
-        // at the object's centre, times the light an average surface turns towards it.
-        auto flatShare = [](const FrameLight& f, const Vec3& at) -> Vec3 {
-            constexpr float kFacing = 0.5f;
-            if (f.light->kind == LightKind::Directional) return f.color * kFacing;
-            const float x = glm::length(Vec3(f.data[0]) - at) * f.data[0].w;  // distance / range
-            const float x2 = x * x;
-            const float window = std::clamp(1 - x2 * x2, 0.f, 1.f);
-            return f.color * (kFacing * window * window / (1 + 16 * x2));
-        };
-        std::vector<std::pair<float, const FrameLight*>> chosen;
-        float packed[Light::kMaxPerDraw * 12];
-        auto drawItem = [&](const DrawItem& it) {
-            GpuMesh* gm = g.MeshFor(it.mesh);
-            if (!gm->count) return;
-            // The strongest lights that reach this object.
-            chosen.clear();
-            const Vec3 c = it.bounds.center(), e = it.bounds.extents();
-            for (const FrameLight& f : lights) {
-                const float inf = f.light->InfluenceOn(c, e);
-                if (inf > 0) chosen.emplace_back(inf, &f);
-            }
-            Vec3 drawAmbient = ambient;
-            const size_t limit = static_cast<size_t>(pixelLights_);
-            if (chosen.size() > limit) {
-                std::partial_sort(chosen.begin(), chosen.begin() + static_cast<std::ptrdiff_t>(limit), chosen.end(),
-                                  [](const auto& a, const auto& b) { return a.first > b.first; });
-                // The weaker lights, as a flat share of what reaches the object's centre.
-                for (size_t i = limit; i < chosen.size(); ++i) drawAmbient += flatShare(*chosen[i].second, c);
-                chosen.resize(limit);
-            }
-            Program& p = useLit(chosen.size());
-            glUniform3fv(p.Loc("u_ambient"), 1, &drawAmbient.x);
-            for (size_t i = 0; i < chosen.size(); ++i)
-                for (int k = 0; k < 3; ++k)
-                    for (int j = 0; j < 4; ++j)
-                        packed[i * 12 + static_cast<size_t>(k * 4 + j)] = chosen[i].second->data[k][j];
-            if (!chosen.empty()) glUniform4fv(p.Loc("u_lights"), static_cast<GLsizei>(chosen.size() * 3), packed);
-
-            const Material& m = *it.material;
-            const Vec4 color(Linear(m.color()), m.color().a);
-            const Color glow = m.activeEmission();
-            const Vec3 emission(std::max(0.f, glow.r), std::max(0.f, glow.g), std::max(0.f, glow.b));
-            const Vec4 surface(m.roughness(), m.worldUV ? 1.f : 0.f, m.tiling.x, m.tiling.y);
-            glUniform4fv(p.Loc("u_color"), 1, &color.x);
-            glUniform3fv(p.Loc("u_emission"), 1, &emission.x);
-            glUniform4fv(p.Loc("u_surface"), 1, &surface.x);
-            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
-            glUniformMatrix4fv(p.Loc("u_model"), 1, GL_FALSE, &it.model[0][0]);
-            glUniformMatrix3fv(p.Loc("u_normalMat"), 1, GL_FALSE, &normalMat[0][0]);
-            const Texture* tex = m.mainTexture.get();
-            const bool nearest = tex && !tex->filterLinear;
-            glBindTexture(GL_TEXTURE_2D, tex ? g.Upload(*tex, !nearest) : g.white);
-            glBindSampler(0, g.samplers[nearest ? kRepeatNearest : kRepeatMip]);
-            if (it.mesh->twoSided)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
-            glBindVertexArray(gm->vao);
-            glDrawElements(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr);
-            ++stats_.drawCalls;
-            ++stats_.meshesDrawn;
-        };
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW);  // the view mirrors x (see Camera::ViewMatrix)
-        for (const DrawItem& it : opaque) drawItem(it);
-
-        // Background where nothing was drawn.
-        glDisable(GL_CULL_FACE);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        setShared(g.background, Vec4(Linear(bgColor), 0));
-        glBindVertexArray(g.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-        glDepthFunc(GL_LESS);
-
-        // UI panels in the scene, on what is opaque: hidden by nearer walls, but writing no
-        // depth, so a panel's own layers (coplanar) stack in their drawing order.
-        if (worldLists && !worldLists->empty()) {
-            glDepthFunc(GL_LEQUAL);
-            for (const WorldDrawList& wl : *worldLists) DrawUiList(wl.list, viewProj * wl.toWorld, true, h);
-            glDepthFunc(GL_LESS);
-        }
-
-        // Transparent meshes, then sprites, lines and particles, far to near.
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        if (!transparent.empty()) {
-            for (const DrawItem& it : transparent) {
-                if (it.material->blend == BlendMode::Additive)
-                    glBlendFunc(GL_ONE, GL_ONE);
-                else
-                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                drawItem(it);
-            }
-        }
-
-        const Vec3 camFwd = cam->transform().forward();
-        const Vec3 camRight = Vec3(view[0][0], view[1][0], view[2][0]);
-        const Vec3 camUp = Vec3(view[0][1], view[1][1], view[2][1]);
-        EffectGeometry& fx = g.effects;
-        fx.Begin(camPos, camFwd, camRight, camUp);
-        for (SpriteRenderer* s : EnabledList<SpriteRenderer>::Items())
-            if (!Leaving(*s)) fx.AddSprite(*s);
-        for (LineRenderer* l : EnabledList<LineRenderer>::Items())
-            if (!Leaving(*l)) fx.AddLine(*l);
-        for (ParticleSystem* p : EnabledList<ParticleSystem>::Items())
-            if (!Leaving(*p)) fx.AddParticles(*p);
-        if (!fx.batches.empty()) {
-            fx.SortBackToFront();
-            setShared(g.effect, fogColorRim);
-            glUniformMatrix4fv(g.effect.Loc("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
-            glUniform3fv(g.effect.Loc("u_camPos"), 1, &camPos.x);
-            glUniform1i(g.effect.Loc("u_tex"), 0);
-            glBindVertexArray(g.effectVao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.effectVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fx.vertices.size() * sizeof(EffectVertex)),
-                         fx.vertices.data(), GL_STREAM_DRAW);
-            for (const EffectBatch& b : fx.batches) {
-                if (!b.count) continue;
-                glUniform1i(g.effect.Loc("u_mode"), b.soft ? 1 : 0);
-                glUniform1i(g.effect.Loc("u_additive"), b.additive ? 1 : 0);
-                if (b.additive)
-                    glBlendFunc(GL_ONE, GL_ONE);
-                else
-                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                const bool nearest = b.texture && !b.texture->filterLinear;
-                glBindTexture(GL_TEXTURE_2D, b.texture ? g.Upload(*b.texture, !nearest) : g.white);
-                glBindSampler(0, g.samplers[nearest ? kClampNearest : kRepeatMip]);
-                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
-                ++stats_.drawCalls;
-                ++stats_.effectBatches;
-            }
-        }
+        SceneView v;
+        BeginScene(v, *cam, static_cast<float>(w) / static_cast<float>(h), scaled ? vw : w, scaled ? vh : h);
+        GatherDraws(v);
+        GatherLights(v);
+        OpaquePass(v);
+        BackgroundPass(v);
+        // World UI panels stand on the opaque scene, before anything blended.
+        if (worldLists && !worldLists->empty()) WorldUiPass(v, *worldLists, h);
+        TransparentPass(v);
+        EffectsPass(v);
         glDepthMask(GL_TRUE);
     }
-    if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, vw, vh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, w, h);
-        ++stats_.drawCalls;
-    }
-
-    // The screen list (the UI) on top, in screen pixels.
-    if (screenList) {
-        glDisable(GL_DEPTH_TEST);
-        const Mat4 toClip = glm::ortho(0.f, static_cast<float>(w), static_cast<float>(h), 0.f, -1.f, 1.f);
-        DrawUiList(*screenList, toClip, false, h, covered ? firstUi : 0);
-    }
+    if (scaled) StretchPass(vw, vh, w, h);
+    if (screenList) ScreenUiPass(*screenList, w, h, covered ? firstUi : 0);
     glBindVertexArray(0);
     glBindSampler(0, 0);
+    if (g.frames % 300 == 0) ForgetUnusedMeshes();
+}
 
-    // Now and then forget meshes nobody holds any more.
-    if (g.frames % 300 == 0) {
-        for (auto it = g.meshes.begin(); it != g.meshes.end();) {
-            if (it->second.owner.expired()) {
-                glDeleteVertexArrays(1, &it->second.vao);
-                glDeleteBuffers(1, &it->second.vbo);
-                glDeleteBuffers(1, &it->second.ibo);
-                it = g.meshes.erase(it);
-            } else {
-                ++it;
+void Renderer::BeginScene(SceneView& v, Camera& cam, float aspect, int width, int height) {
+    const RenderSettings defaults;
+    const RenderSettings* rsActive = RenderSettings::Active();
+    const RenderSettings& rs = rsActive ? *rsActive : defaults;
+    v.cam = &cam;
+    v.width = width;
+    v.height = height;
+    v.aspect = aspect;
+    v.view = cam.ViewMatrix();
+    v.viewProj = cam.ProjectionMatrix(aspect) * v.view;
+    v.camPos = cam.transform().position();
+    v.background = rs.fog && cam.clearWithFog ? rs.fogColor : cam.clearColor;
+    v.ambient = Linear(rs.ambientColor);
+    v.fogColorRim = Vec4(Linear(rs.fogColor), rs.rim);
+    v.fog = Vec4(0, 0, 0, -1);  // see kFinish: linear scale and offset, exponential term, mode
+    if (rs.fog) {
+        constexpr float kLog2e = 1.4426950f;
+        switch (rs.fogMode) {
+            case FogMode::Linear: {
+                const float span = std::max(rs.fogEnd - rs.fogStart, 1e-4f);
+                v.fog = Vec4(1 / span, -rs.fogStart / span, 0, 0);
+                break;
             }
+            case FogMode::Exponential:
+                v.fog = Vec4(0, 0, rs.fogDensity * kLog2e, 1);
+                break;
+            case FogMode::ExponentialSquared:
+                v.fog = Vec4(0, 0, rs.fogDensity * rs.fogDensity * kLog2e, 2);
+                break;
+        }
+    }
+    v.post = Vec4(rs.exposure, std::clamp(rs.vignette, 0.f, 1.f), 1.f / static_cast<float>(width),
+                  1.f / static_cast<float>(height));
+}
+
+void Renderer::Gpu::SetShared(Program& p, const SceneView& v, const Vec4& fogRim) {
+    glUseProgram(p.id);
+    glUniform4fv(p.Loc("u_fogColorRim"), 1, &fogRim.x);
+    glUniform4fv(p.Loc("u_fog"), 1, &v.fog.x);
+    glUniform4fv(p.Loc("u_post"), 1, &v.post.x);
+}
+
+void Renderer::GatherDraws(SceneView& v) {
+    const Vec3 forward = v.cam->transform().forward();
+    const Frustum f = Frustum::FromMatrix(v.viewProj);
+    stats_.meshesCulled = ForEachVisible(
+        f, [&](MeshRenderer* r, std::shared_ptr<const Mesh> mesh, const Mat4& model, const Bounds& bounds) {
+            Material* material = r->sharedMaterial().get();
+            const float depth = glm::dot(bounds.center() - v.camPos, forward);
+            (material->blend == BlendMode::Opaque ? v.opaque : v.transparent)
+                .push_back(DrawItem{r, std::move(mesh), material, model, bounds, depth});
+        });
+    // Opaque near to far, so nearer walls hide the pixels behind them; blended far to near.
+    std::sort(v.opaque.begin(), v.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+    std::sort(v.transparent.begin(), v.transparent.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void Renderer::GatherLights(SceneView& v) {
+    for (Light* l : EnabledList<Light>::Items()) {
+        if (Leaving(*l) || l->intensity <= 0) continue;
+        const Vec3 col = Linear(l->color) * l->intensity;
+        FrameLight f{l, {}, col};
+        float cosOuter = -2, cosInner = -1;  // a cone that takes in every direction
+        if (l->kind == LightKind::Spot) {
+            const float half = glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f);
+            cosOuter = std::cos(half);
+            cosInner = std::cos(half * (1 - std::clamp(l->spotSoftness, 0.01f, 1.f)));
+        }
+        if (l->kind == LightKind::Directional) {
+            f.data[0] = Vec4(-l->direction() * 1e6f, 1e-9f);  // so far that its rays are parallel
+        } else {
+            f.data[0] = Vec4(l->transform().position(), 1 / std::max(l->range, 1e-3f));
+        }
+        f.data[1] = Vec4(col, 1 / std::max(cosInner - cosOuter, 1e-4f));
+        f.data[2] = Vec4(l->direction(), cosOuter);
+        v.lights.push_back(f);
+    }
+}
+
+namespace {
+
+// What a light not shaded per pixel adds to a draw's ambient term: the shader's falloff at the
+// object's centre, times the light an average surface turns towards it.
+Vec3 FlatShare(const Light& light, const Vec4& posRange, const Vec3& color, const Vec3& at) {
+    constexpr float kFacing = 0.5f;
+    if (light.kind == LightKind::Directional) return color * kFacing;
+    const float x = glm::length(Vec3(posRange) - at) * posRange.w;  // distance / range
+    const float x2 = x * x;
+    const float window = std::clamp(1 - x2 * x2, 0.f, 1.f);
+    return color * (kFacing * window * window / (1 + 16 * x2));
+}
+
+}  // namespace
+
+Program& Renderer::Gpu::UseLit(const SceneView& v, size_t lightCount) {
+    Program& p = lit[lightCount];
+    if (litFrame[lightCount] != frames) {
+        litFrame[lightCount] = frames;
+        SetShared(p, v, v.fogColorRim);
+        glUniformMatrix4fv(p.Loc("u_viewProj"), 1, GL_FALSE, &v.viewProj[0][0]);
+        glUniform3fv(p.Loc("u_camPos"), 1, &v.camPos.x);
+        glUniform1i(p.Loc("u_tex"), 0);
+    } else {
+        glUseProgram(p.id);
+    }
+    return p;
+}
+
+void Renderer::DrawMesh(SceneView& v, const DrawItem& it) {
+    Gpu& g = *gpu_;
+    GpuMesh* gm = g.MeshFor(it.mesh);
+    if (!gm->count) return;
+    // The strongest lights that reach this object.
+    auto& chosen = v.chosen;
+    chosen.clear();
+    const Vec3 c = it.bounds.center(), e = it.bounds.extents();
+    for (const FrameLight& f : v.lights) {
+        // data[0] holds a point or spot light's position, data[2] its direction.
+        const float inf = f.light->InfluenceOn(c, e, Vec3(f.data[0]), Vec3(f.data[2]));
+        if (inf > 0) chosen.emplace_back(inf, &f);
+    }
+    Vec3 drawAmbient = v.ambient;
+    const size_t limit = static_cast<size_t>(pixelLights_);
+    if (chosen.size() > limit) {
+        std::partial_sort(chosen.begin(), chosen.begin() + static_cast<std::ptrdiff_t>(limit), chosen.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        // The weaker lights, as a flat share of what reaches the object's centre.
+        for (size_t i = limit; i < chosen.size(); ++i) {
+            const FrameLight& f = *chosen[i].second;
+            drawAmbient += FlatShare(*f.light, f.data[0], f.color, c);
+        }
+        chosen.resize(limit);
+    }
+    Program& p = g.UseLit(v, chosen.size());
+    glUniform3fv(p.Loc("u_ambient"), 1, &drawAmbient.x);
+    float packed[Light::kMaxPerDraw * 12];
+    for (size_t i = 0; i < chosen.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 4; ++j) packed[i * 12 + static_cast<size_t>(k * 4 + j)] = chosen[i].second->data[k][j];
+    if (!chosen.empty()) glUniform4fv(p.Loc("u_lights"), static_cast<GLsizei>(chosen.size() * 3), packed);
+
+    const Material& m = *it.material;
+    const Vec4 color(Linear(m.color()), m.color().a);
+    const Color glow = m.activeEmission();
+    const Vec3 emission(std::max(0.f, glow.r), std::max(0.f, glow.g), std::max(0.f, glow.b));
+    const Vec4 surface(m.roughness(), m.worldUV ? 1.f : 0.f, m.tiling.x, m.tiling.y);
+    glUniform4fv(p.Loc("u_color"), 1, &color.x);
+    glUniform3fv(p.Loc("u_emission"), 1, &emission.x);
+    glUniform4fv(p.Loc("u_surface"), 1, &surface.x);
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    glUniformMatrix4fv(p.Loc("u_model"), 1, GL_FALSE, &it.model[0][0]);
+    glUniformMatrix3fv(p.Loc("u_normalMat"), 1, GL_FALSE, &normalMat[0][0]);
+    const Texture* tex = m.mainTexture.get();
+    const bool nearest = tex && !tex->filterLinear;
+    glBindTexture(GL_TEXTURE_2D, tex ? g.Upload(*tex, !nearest) : g.white);
+    glBindSampler(0, g.samplers[nearest ? kRepeatNearest : kRepeatMip]);
+    if (it.mesh->twoSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    glBindVertexArray(gm->vao);
+    glDrawElements(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.meshesDrawn;
+}
+
+void Renderer::OpaquePass(SceneView& v) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the view mirrors x (see Camera::ViewMatrix)
+    for (const DrawItem& it : v.opaque) DrawMesh(v, it);
+}
+
+void Renderer::BackgroundPass(const SceneView& v) {
+    // Where nothing was drawn: one triangle at the far plane, depth-tested, writing no depth.
+    Gpu& g = *gpu_;
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    g.SetShared(g.background, v, Vec4(Linear(v.background), 0));
+    glBindVertexArray(g.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthFunc(GL_LESS);
+}
+
+void Renderer::WorldUiPass(const SceneView& v, const std::vector<WorldDrawList>& lists, int screenHeight) {
+    // Hidden by nearer walls, but writing no depth, so a panel's own layers (coplanar) stack
+    // in their drawing order.
+    glDepthFunc(GL_LEQUAL);
+    for (const WorldDrawList& wl : lists) DrawUiList(wl.list, v.viewProj * wl.toWorld, true, screenHeight);
+    glDepthFunc(GL_LESS);
+}
+
+void Renderer::TransparentPass(SceneView& v) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const DrawItem& it : v.transparent) {
+        if (it.material->blend == BlendMode::Additive)
+            glBlendFunc(GL_ONE, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        DrawMesh(v, it);
+    }
+}
+
+void Renderer::EffectsPass(const SceneView& v) {
+    // Sprites, lines and particles, far to near, blended over everything before.
+    Gpu& g = *gpu_;
+    const Vec3 camFwd = v.cam->transform().forward();
+    const Vec3 camRight = Vec3(v.view[0][0], v.view[1][0], v.view[2][0]);
+    const Vec3 camUp = Vec3(v.view[0][1], v.view[1][1], v.view[2][1]);
+    EffectGeometry& fx = g.effects;
+    fx.Begin(v.camPos, camFwd, camRight, camUp);
+    for (SpriteRenderer* s : EnabledList<SpriteRenderer>::Items())
+        if (!Leaving(*s)) fx.AddSprite(*s);
+    for (LineRenderer* l : EnabledList<LineRenderer>::Items())
+        if (!Leaving(*l)) fx.AddLine(*l);
+    for (ParticleSystem* p : EnabledList<ParticleSystem>::Items())
+        if (!Leaving(*p)) fx.AddParticles(*p);
+    if (fx.batches.empty()) return;
+    fx.SortBackToFront();
+    g.SetShared(g.effect, v, v.fogColorRim);
+    glUniformMatrix4fv(g.effect.Loc("u_viewProj"), 1, GL_FALSE, &v.viewProj[0][0]);
+    glUniform3fv(g.effect.Loc("u_camPos"), 1, &v.camPos.x);
+    glUniform1i(g.effect.Loc("u_tex"), 0);
+    glBindVertexArray(g.effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.effectVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fx.vertices.size() * sizeof(EffectVertex)),
+                 fx.vertices.data(), GL_STREAM_DRAW);
+    for (const EffectBatch& b : fx.batches) {
+        if (!b.count) continue;
+        glUniform1i(g.effect.Loc("u_mode"), b.soft ? 1 : 0);
+        glUniform1i(g.effect.Loc("u_additive"), b.additive ? 1 : 0);
+        if (b.additive)
+            glBlendFunc(GL_ONE, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        const bool nearest = b.texture && !b.texture->filterLinear;
+        glBindTexture(GL_TEXTURE_2D, b.texture ? g.Upload(*b.texture, !nearest) : g.white);
+        glBindSampler(0, g.samplers[nearest ? kClampNearest : kRepeatMip]);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++stats_.drawCalls;
+        ++stats_.effectBatches;
+    }
+}
+
+void Renderer::StretchPass(int fromW, int fromH, int toW, int toH) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, fromW, fromH, 0, 0, toW, toH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, toW, toH);
+    ++stats_.drawCalls;
+}
+
+void Renderer::ScreenUiPass(const ScreenDrawList& list, int w, int h, size_t firstCmd) {
+    // In screen pixels, over everything, at the window's full resolution.
+    glDisable(GL_DEPTH_TEST);
+    const Mat4 toClip = glm::ortho(0.f, static_cast<float>(w), static_cast<float>(h), 0.f, -1.f, 1.f);
+    DrawUiList(list, toClip, false, h, firstCmd);
+}
+
+void Renderer::ForgetUnusedMeshes() {
+    Gpu& g = *gpu_;
+    for (auto it = g.meshes.begin(); it != g.meshes.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = g.meshes.erase(it);
+        } else {
+            ++it;
         }
     }
 }

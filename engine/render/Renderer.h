@@ -74,6 +74,23 @@ public:
 
 private:
     struct Gpu;
+    struct DrawItem;
+    struct FrameLight;
+    struct SceneView;
+    // The frame's passes, in drawing order. The scene's passes draw into the 3D view's
+    // target; the stretch carries a scaled view to the window; the screen UI goes on top.
+    void BeginScene(SceneView& v, Camera& cam, float aspect, int width, int height);
+    void GatherDraws(SceneView& v);   // visible meshes, opaque near to far, blended far to near
+    void GatherLights(SceneView& v);  // each light's shader values, once a frame
+    void OpaquePass(SceneView& v);
+    void BackgroundPass(const SceneView& v);
+    void WorldUiPass(const SceneView& v, const std::vector<WorldDrawList>& lists, int screenHeight);
+    void TransparentPass(SceneView& v);
+    void EffectsPass(const SceneView& v);  // sprites, lines and particles
+    void StretchPass(int fromW, int fromH, int toW, int toH);
+    void ScreenUiPass(const ScreenDrawList& list, int w, int h, size_t firstCmd);
+    void ForgetUnusedMeshes();  // GL buffers of meshes nobody holds any more
+    void DrawMesh(SceneView& v, const DrawItem& it);
     // Draws a UI list through `toClip`, from command `firstCmd` on; a panel clips in the
     // shader, the screen by scissor.
     void DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool panel, int screenHeight, size_t firstCmd = 0);

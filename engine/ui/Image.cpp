@@ -90,10 +90,14 @@ const Sprite* Image::ActiveSprite() {
 }
 
 void Image::Populate(ScreenDrawList& list, const Vec4& clip) {
+    // A clear image (an invisible touch area) changes no pixel; blending it over the screen
+    // would still cost its whole area on a software rasteriser.
+    const Color c = DrawColor();
+    if (c.a <= 0) return;
     const Sprite* s = ActiveSprite();
     static thread_local std::vector<ScreenVertex> verts;
     static thread_local std::vector<uint32_t> indices;
-    BuildImageMesh(rectTransform()->screenRect(), s ? s->uvRect : Vec4(0, 0, 1, 1), DrawColor(), fillMethod, fillAmount,
+    BuildImageMesh(rectTransform()->screenRect(), s ? s->uvRect : Vec4(0, 0, 1, 1), c, fillMethod, fillAmount,
                    fillOrigin, fillClockwise, verts, indices);
     if (indices.empty()) return;
     list.SetState(s ? s->texture.get() : nullptr, clip);

@@ -60,6 +60,7 @@ void Text::Populate(ScreenDrawList& list, const Vec4& clip) {
         if (q.from == TextQuad::ColorFrom::Text) base = color;
         if (q.from == TextQuad::ColorFrom::TextAlpha) base = {1, 1, 1, color.a};
         const Color c{base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
+        if (c.a <= 0) continue;  // a faded-out glyph changes no pixel
         list.SetState(q.texture, clip);
         list.AddQuad(origin + q.p0, origin + q.p1, q.uv, c);
     }

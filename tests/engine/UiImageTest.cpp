@@ -107,4 +107,24 @@ TEST(UiImage, DrawListBatchesByTextureInDrawingOrder) {
     EXPECT_EQ(dl.vertices[2].pos, Vec2(10, 10));
 }
 
+// A clear image (a touch area) changes no pixel: it adds no geometry and, textured, does not
+// split the batch around it.
+TEST(UiImage, AClearImageAddsNothingToTheDrawList) {
+    test::UiWorld ui;
+    auto tex = eng::Texture::Create(8, 8, "icons");
+    ui.Box("A", 0, 0, 10, 10);
+    auto* clear = ui.Box("Clear", 0, 0, 100, 100);
+    clear->color = {1, 1, 1, 0};
+    clear->sprite = eng::Sprite::Of(tex);
+    auto* tinted = ui.Box("Tinted", 0, 0, 100, 100);
+    tinted->tint = {1, 1, 1, 0};  // clear by its tint (a faded button)
+    ui.Box("B", 20, 0, 10, 10);
+    ui.w.Step();
+    const eng::ScreenDrawList& dl = eng::UiSystem::Get().DrawList();
+    ASSERT_EQ(dl.cmds.size(), 1u);
+    EXPECT_EQ(dl.cmds[0].texture, nullptr);
+    EXPECT_EQ(dl.cmds[0].indexCount, 12u);  // A and B only
+    EXPECT_EQ(dl.vertices.size(), 8u);
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
 // The 3D view drawn at a fraction of the window's resolution and stretched over it: the
 // picture keeps its size and layout, the scene's edges soften, and the screen UI stays sharp.
-// Lights past a draw's per-pixel limit still light it, evenly. An opaque card over the whole
-// screen leaves the scene undrawn, and only an opaque one does. Real windows (Xvfb in CI);
-// skips where there is no display or no GL context.
+// Lights past a draw's per-pixel limit still light it, evenly; a spot lights only what it faces. An opaque card over
+// the whole screen leaves the scene undrawn, and only an opaque one does. Real windows (Xvfb in CI); skips where there
+// is no display or no GL context.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,6 +175,38 @@ TEST_F(RenderScale, LightsPastThePerPixelLimitLightTheDrawEvenly) {
     // Past the limit it still brightens the wall, as one even term.
     EXPECT_GT(brightness(flat, 160), brightness(unlit, 160) + 10);
     EXPECT_NEAR(brightness(flat, 100), brightness(flat, 220), 8);
+}
+
+// A draw's lights are chosen by where each one stands and faces this frame: a spot aimed at a
+// tile from the side lights it, and turned away it does not.
+TEST_F(RenderScale, ASpotLightsTheTileOnlyWhileItFacesIt) {
+    // A tile small enough that a spot turned away misses it wholly.
+    auto* tile = w.Create("Tile");
+    tile->transform().SetPosition({0, 0, 4});
+    auto* mr = tile->AddComponent<eng::MeshRenderer>();
+    mr->size = {1, 1, 0.1f};
+    auto matte = eng::Material::Create("wall_matte");
+    matte->SetColor({1, 1, 1, 1});
+    mr->materials = {matte};
+    auto* lamp = w.Create("Lamp");
+    lamp->transform().SetPosition({2.5f, 0, 3});
+    auto* light = lamp->AddComponent<eng::Light>();
+    light->kind = eng::LightKind::Spot;
+    light->spotAngle = 60;
+    light->range = 5;
+    light->intensity = 3;
+
+    const auto centre = [](const Frame& f) { return f.at(kW / 2, kH / 2).r; };
+    Frame aimed, away, unlit;
+    std::string error;
+    lamp->transform().SetEulerAngles({0, -68, 0});  // towards the tile, from the right
+    if (!Draw(1, aimed, error)) GTEST_SKIP() << "no window or GL context here: " << error;
+    lamp->transform().SetEulerAngles({0, 112, 0});
+    ASSERT_TRUE(Draw(1, away, error)) << error;
+    light->SetEnabled(false);
+    ASSERT_TRUE(Draw(1, unlit, error)) << error;
+    EXPECT_GT(centre(aimed), centre(unlit) + 20) << "the spot facing the tile was not chosen";
+    EXPECT_NEAR(centre(away), centre(unlit), 3);
 }
 
 TEST_F(RenderScale, AnOpaqueFullScreenCardLeavesTheSceneUndrawn) {
