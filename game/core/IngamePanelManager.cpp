@@ -27,6 +27,9 @@ void IngamePanelManager::Describe(eng::TypeBuilder<IngamePanelManager>& t) {
 }
 
 void IngamePanelManager::ActiveWinPanel(bool) {
+    // A catch in the physics step that also ended the chapter (a chaser dropping into its trap
+    // as it reaches the player) comes too late: the chapter is won, and nothing is left to revive.
+    if (revivePanel) revivePanel->SetActive(false);
     if (winPanel) winPanel->SetActive(true);
 }
 
@@ -37,6 +40,7 @@ void IngamePanelManager::ActivePasswordEnterPanel(bool active) { SetPanelActive(
 void IngamePanelManager::ActiveClaimPanel(bool active) { SetPanelActive(claimPanel.Get(), active); }
 
 void IngamePanelManager::ActiveRevivePanel(bool active) {
+    if (active && winPanel && winPanel->activeInHierarchy()) return;  // won: nothing can die now
     if (revivePanel) revivePanel->SetActive(active);
 }
 

@@ -186,4 +186,27 @@ TEST(Chap3Controller, EnteringTheChaseStartsItAndAReviveStartsItAgain) {
     EXPECT_TRUE(s.Awake());
 }
 
+// The last quest asks the chaser for both the bait and the grate. Wherever the player waits
+// on the grate's stripes or past them, the chaser's way from the shutter crosses the bait and
+// then drops it in before it can reach the player: a chaser that went round the bait and fell
+// in would leave the quest unfinishable, and one that caught a player on the stripes unfair.
+TEST(Chap3Controller, TheChaserTakesTheBaitAndFallsInWhereverThePlayerWaitsOnOrBeyondTheGrate) {
+    struct Spot {
+        const char* where;
+        float x, z;
+    };
+    for (const Spot spot :
+         {Spot{"by the exit", 0.f, 159.5f}, Spot{"the exit's left corner", -3.6f, 161.3f},
+          Spot{"the exit's right corner", 3.6f, 161.3f}, Spot{"on the grate's end", 3.6f, 154.f},
+          Spot{"on the stripes' near edge", 0.f, 153.f}, Spot{"on the stripes' near edge by the wall", 3.6f, 153.f},
+          Spot{"past the grate, left wall", -3.6f, 155.3f}, Spot{"past the grate, right wall", 3.6f, 155.3f}}) {
+        ChapterThreeScene s(11);
+        ASSERT_TRUE(s.loaded && s.lanky) << spot.where;
+        GameManager::Instance->character->SetPositionAndRotation({spot.x, 0.f, spot.z}, eng::Quat{1, 0, 0, 0}, true);
+        s.scope.w.Run(30.0);
+        EXPECT_EQ(GameManager::Instance->CurrentQuest(), 12) << spot.where << ": the chapter should be over";
+        EXPECT_FALSE(s.lanky->agent->enabled()) << spot.where << ": it should be in the grate";
+    }
+}
+
 }  // namespace

@@ -207,6 +207,22 @@ TEST(IngamePanels, OpenPanelsFreeACapturedMouseAndGiveItBack) {
     }
 }
 
+// A chaser may catch the player in the very step that ends the chapter, before or after the
+// win: the win stands alone either way, and the game stays paused under it.
+TEST(IngamePanels, ACatchAsTheChapterEndsLeavesOnlyTheWinPanel) {
+    for (bool caughtFirst : {true, false}) {
+        PanelWorld p;
+        p.OpenCanvas();
+        if (caughtFirst) p.panels->ActiveRevivePanel(true);
+        p.panels->ActiveWinPanel(true);
+        if (!caughtFirst) p.panels->ActiveRevivePanel(true);
+        p.w.Step();
+        EXPECT_FALSE(p.panels->IsRevivePanelOpen()) << caughtFirst;
+        EXPECT_TRUE(p.panels->winPanel->activeSelf()) << caughtFirst;
+        EXPECT_EQ(eng::Time::timeScale(), 0.f) << caughtFirst;
+    }
+}
+
 TEST(InfoPanel, OwnedItemsShowAtStartAndTheTutorialsOnlyOnTheFirstPlay) {
     PanelWorld p;
     p.player().CollectItem(3, 2);
