@@ -71,6 +71,9 @@ public:
     bool IsShot() const { return _isShot; }
     bool IsReadyToShot() const { return _isReadyToShot; }
     bool CanShoot() const { return _canShoot; }
+    // Which right-hand model is up (both false: the red one, or none).
+    bool MaceShown() const;
+    bool GreenShown() const;
     const eng::Vec3& StartPos() const { return _startPos; }
     // The collider the hand is on (or flying to); empty at home.
     eng::Collider* Target() const { return target_.Get(); }
@@ -87,8 +90,6 @@ private:
     void CheckFlight();
     eng::Vec3 TipPosition() const;
     void RefreshElectric();
-    bool MaceShown() const;
-    bool GreenShown() const;
 
     eng::Vec3 _startPos{0, 0, 0};
     bool _isShot = false;

@@ -1,15 +1,18 @@
-// The first-play hints of the shipped chapter go once the player has done what they teach.
+// The shipped chapter's on-screen help follows the player: the first-play hints go once the player
+// has done what they teach, and the right hand's button wears the colour of the hand it fires.
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/data/SceneFile.h"
 #include "engine/motor/KinematicCharacterMotor.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Image.h"
 #include "game/core/Constant.h"
 #include "game/core/GameManager.h"
 #include "game/core/InfoPanel.h"
 #include "game/interaction/HandShot.h"
 #include "game/interaction/StretchHand.h"
+#include "game/ui/HandButtonColor.h"
 #include "tests/game/SavedDataFixture.h"
 
 namespace {
@@ -50,6 +53,33 @@ TEST(TutorialHint, WalkingHidesTheMoveHintAndAHandShotTheHandsHint) {
     launcher->blueHand->Shoot();
     scope.w.Step(2);
     EXPECT_FALSE(hands.activeSelf());
+}
+
+TEST(HandButtonColor, TheRightButtonWearsTheColourOfTheRightHand) {
+    gametest::SavedDataScope scope;
+    eng::Prefs::SetString(Constant::DataKey_PlayerData, gametest::kFreshPlayerRecord);
+    scope.w.engine.buildList = {"_Game/Scenes/Chapter 1"};
+    eng::SceneFile::InstallSceneResolver();
+    ASSERT_TRUE(scope.w.engine.LoadSceneNow("_Game/Scenes/Chapter 1"));
+    scope.w.Step(2);
+    auto* tint = eng::Engine::Get().FindObjectOfType<HandButtonColor>(true);
+    ASSERT_NE(tint, nullptr);
+    const eng::Image* button = tint->GetComponent<eng::Image>();
+    StretchHand* hands = StretchHand::OfPlayer();
+    ASSERT_TRUE(button && hands && hands->redHand);
+    EXPECT_EQ(button->color, tint->red);
+    struct Case {
+        Hand hand;
+        eng::Color HandButtonColor::*colour;
+    };
+    for (const Case c : {Case{Hand::Green, &HandButtonColor::green}, Case{Hand::Mace, &HandButtonColor::mace}}) {
+        hands->ShowHand(c.hand);
+        scope.w.Step();
+        EXPECT_EQ(button->color, tint->*c.colour) << static_cast<int>(c.hand);
+    }
+    hands->redHand->ShowRedHand();
+    scope.w.Step();
+    EXPECT_EQ(button->color, tint->red);
 }
 
 }  // namespace
