@@ -33,7 +33,7 @@ AudioSystem* AudioSystem::TryGet() {
 void AudioSystem::DeviceCallback(void* self, uint8_t* stream, int bytes) {
     auto* sys = static_cast<AudioSystem*>(self);
     const int frames = bytes / static_cast<int>(2 * sizeof(float));
-    sys->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
+    sys->mixer_.Mix(reinterpret_cast<float*>(stream), frames, false);
     sys->pulled_ += frames;
 }
 
@@ -59,6 +59,7 @@ bool AudioSystem::OpenDevice() {
         return false;
     }
     pulled_ = 0;
+    mixer_.SetLoader(&loader_);
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Infof("Audio: {} output, {} Hz, {} frames a block", driver ? driver : "unknown", have.freq, have.samples);
     SDL_PauseAudioDevice(device_, mixer_.suspended() ? 1 : 0);
@@ -69,6 +70,7 @@ void AudioSystem::CloseDevice() {
     if (!device_) return;
     SDL_CloseAudioDevice(device_);  // waits for a running callback to return
     device_ = 0;
+    mixer_.SetLoader(nullptr);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     carry_ = 0;
     if (Engine* e = Engine::TryGet()) advancedFrame_ = e->time().frameCount;

@@ -100,15 +100,11 @@ bool PackOne(const std::vector<unsigned char>& data, const stbtt_fontinfo& info,
     return false;
 }
 
-Font::Bake ToBake(const Packed& p) {
+Font::Bake ToBake(Packed&& p) {
     Font::Bake out;
     out.size = p.size;
-    out.texture = Texture::Create(p.w, p.h, "font_" + std::to_string(static_cast<int>(p.size)));
-    for (size_t i = 0; i < p.alpha.size(); ++i) {
-        uint8_t* px = out.texture->pixels.data() + i * 4;
-        px[0] = px[1] = px[2] = 255;
-        px[3] = p.alpha[i];
-    }
+    out.texture = Texture::Create(p.w, p.h, "font_" + std::to_string(static_cast<int>(p.size)), TextureFormat::Alpha8);
+    out.texture->pixels = std::move(p.alpha);
     out.texture->MarkChanged();
     for (const auto& [cp, g] : p.glyphs) out.glyphs[cp] = g;
     return out;
@@ -215,7 +211,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::vector<floa
         }
         if (!packed.empty()) FileCache::Store(entry, key, ToBytes(packed));
     }
-    for (const Packed& p : packed) font->bakes_.push_back(ToBake(p));
+    for (Packed& p : packed) font->bakes_.push_back(ToBake(std::move(p)));
     if (font->bakes_.empty()) return nullptr;
     return font;
 }
