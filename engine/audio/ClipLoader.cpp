@@ -1,6 +1,7 @@
 #include "engine/audio/ClipLoader.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace eng {
 
@@ -16,13 +17,27 @@ ClipLoader::~ClipLoader() {
 
 void ClipLoader::Queue(AudioClipPtr clip) {
     if (!clip || clip->ready()) return;
+    bool queued = false;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stop_ || std::find(queue_.begin(), queue_.end(), clip) != queue_.end()) return;
-        queue_.push_back(std::move(clip));
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+            }
+        }
+        if (thread_.joinable()) {
+            queue_.push_back(clip);
+            queued = true;
+        }
     }
-    wake_.notify_one();
+#endif
+    if (queued)
+        wake_.notify_one();
+    else
+        clip->samples();  // no thread to be had, or none in this build: made here, as its sound starts
 }
 
 void ClipLoader::Drain() {

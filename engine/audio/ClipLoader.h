@@ -2,7 +2,8 @@
 // Makes deferred clips' samples on one background thread, so a sound started while the game
 // runs never holds up a frame for its rendering or its read from the cache. The thread starts
 // with the first clip queued; destroying the loader finishes the clip in hand and drops the
-// rest, which are then made when next asked for.
+// rest, which are then made when next asked for. Where no thread can be had (a build without
+// threads) a queued clip is made at once instead.
 #include <condition_variable>
 #include <deque>
 #include <mutex>
