@@ -14,6 +14,13 @@
 
 namespace {
 
+// What a clip's length needs, kept beside its samples as `sounds/<name>.shape`.
+struct Shape {
+    int64_t frames = -1;
+    int32_t rate = 0;
+    int32_t unused = 0;
+};
+
 std::unordered_map<std::string, eng::AudioClipPtr>& Rendered() {
     static std::unordered_map<std::string, eng::AudioClipPtr> clips;
     return clips;
@@ -47,23 +54,32 @@ eng::AudioClipPtr SoundBank::Make(const std::string& name) {
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     const auto text = eng::Resources::ReadFile(path);
     if (!text) return nullptr;  // ReadFile has said why
-    eng::SoundDesc desc;
-    try {
-        desc = eng::Synth::Parse(*text);
-    } catch (const eng::JsonError& e) {
-        eng::Log::Errorf("Sound '{}' ({}): {}", name, path, e.what());
-        return nullptr;
+    // Its length and rate come from the cache when this text was seen before: parsing every
+    // description would be most of a start's work.
+    const uint64_t key = CacheKey(*text);
+    const std::string shapeEntry = "sounds/" + name + ".shape";
+    Shape shape;
+    if (!eng::FileCache::LoadInto(shapeEntry, key, &shape, sizeof shape) || shape.frames < 0 || shape.rate < 1) {
+        eng::SoundDesc desc;
+        try {
+            desc = eng::Synth::Parse(*text);
+        } catch (const eng::JsonError& e) {
+            eng::Log::Errorf("Sound '{}' ({}): {}", name, path, e.what());
+            return nullptr;
+        }
+        desc.name = name;
+        shape = {eng::Synth::Frames(desc), eng::Synth::SampleRate(desc), 0};
+        eng::FileCache::Store(shapeEntry, key, std::string_view(reinterpret_cast<const char*>(&shape), sizeof shape));
     }
-    desc.name = name;  // the clip answers to the name it was asked for
     // The samples wait until something mixes them: from the cache, straight into the clip's
     // buffer, else rendered and cached.
-    const int64_t frames = eng::Synth::Frames(desc);
     return eng::AudioClip::CreateDeferred(
-        name, frames, 1, eng::Synth::SampleRate(desc),
-        [desc = std::move(desc), entry = "sounds/" + name + ".clip", key = CacheKey(*text), frames] {
+        name, shape.frames, 1, shape.rate,
+        [name, text = *text, entry = "sounds/" + name + ".clip", key, frames = shape.frames] {
             std::vector<float> samples(static_cast<size_t>(frames));
-            const size_t bytes = samples.size() * sizeof(float);
-            if (eng::FileCache::LoadInto(entry, key, samples.data(), bytes)) return samples;
+            if (eng::FileCache::LoadInto(entry, key, samples.data(), samples.size() * sizeof(float))) return samples;
+            eng::SoundDesc desc = eng::Synth::Parse(text);
+            desc.name = name;  // the clip answers to the name it was asked for
             samples = eng::Synth::RenderSamples(desc);
             eng::FileCache::Store(
                 entry, key,

@@ -4,7 +4,8 @@
 // every engine and the mixer thread can hold the same one. A clip is deferred: its length is
 // known from the description, its samples are made when something first mixes them. Rendered
 // samples are kept in the data folder's cache (eng::FileCache) keyed by the description's text
-// and the synthesiser's version, so a later start reads them back instead of rendering them.
+// and the synthesiser's version, so a later start reads them back instead of rendering them;
+// beside them the clip's length and rate, so a later start does not parse the description.
 #include <cstdint>
 #include <string>
 #include <vector>

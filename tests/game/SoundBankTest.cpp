@@ -133,6 +133,34 @@ TEST(SoundBank, ClipsComeFromTheCacheAndDamageFallsBackToRendering) {
     eng::FileCache::SetFolder("");
 }
 
+// A description seen before is not parsed again for its length: the shape kept beside the
+// samples says it, and one that cannot be read sends the bank back to the description.
+TEST(SoundBank, ALaterStartTakesTheClipsLengthFromTheCache) {
+    test::TempDataDir dir("soundshape");
+    eng::FileCache::SetFolder(dir.path.string());
+    const eng::AudioClipPtr parsed = SoundBank::Make("Ting");
+    ASSERT_TRUE(parsed);
+    const auto text = eng::Resources::ReadFile(eng::Resources::AssetRoot() + "/sounds/Ting.json");
+    ASSERT_TRUE(text);
+    const uint64_t key = SoundBank::CacheKey(*text);
+    const std::string entry = "sounds/Ting.shape";
+    ASSERT_TRUE(eng::FileCache::Load(entry, key)) << "the shape is kept at once, before any samples";
+
+    const int64_t planted[2] = {1234, 22050};  // frames, then the rate and a spare word
+    ASSERT_TRUE(eng::FileCache::Store(entry, key, std::string(reinterpret_cast<const char*>(planted), sizeof planted)));
+    const eng::AudioClipPtr fromCache = SoundBank::Make("Ting");
+    ASSERT_TRUE(fromCache);
+    EXPECT_EQ(fromCache->frames(), 1234);
+    EXPECT_EQ(fromCache->sampleRate(), 22050);
+
+    ASSERT_TRUE(eng::FileCache::Store(entry, key, "short"));
+    const eng::AudioClipPtr again = SoundBank::Make("Ting");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->frames(), parsed->frames()) << "an unreadable shape: the description is parsed";
+    EXPECT_EQ(again->sampleRate(), parsed->sampleRate());
+    eng::FileCache::SetFolder("");
+}
+
 // The key follows the description's text: an edited sound file never plays its old samples.
 TEST(SoundBank, TheCacheKeyChangesWithTheDescription) {
     const std::string text = R"({ "layers": [ { "wave": "sine", "frequency": 440, "duration": 0.2 } ] })";
