@@ -173,7 +173,12 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::vector<floa
         Log::Errorf("Font '{}' could not be opened", path);
         return nullptr;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read: a stream iterator takes the file a character at a time, a few ms for a font.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    std::vector<unsigned char> data(size > 0 ? static_cast<size_t>(size) : 0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) data.clear();
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         Log::Errorf("Font '{}' is not a TrueType font", path);
