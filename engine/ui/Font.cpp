@@ -103,9 +103,15 @@ bool PackOne(const std::vector<unsigned char>& data, const stbtt_fontinfo& info,
 Font::Bake ToBake(Packed&& p) {
     Font::Bake out;
     out.size = p.size;
-    out.texture = Texture::Create(p.w, p.h, "font_" + std::to_string(static_cast<int>(p.size)), TextureFormat::Alpha8);
-    out.texture->pixels = std::move(p.alpha);
-    out.texture->MarkChanged();
+    // The coverage bytes become the pixels as they are: no cleared image to copy them into.
+    out.texture = std::make_shared<Texture>();
+    Texture& t = *out.texture;
+    t.name = "font_" + std::to_string(static_cast<int>(p.size));
+    t.format = TextureFormat::Alpha8;
+    t.width = p.w;
+    t.height = p.h;
+    t.pixels = std::move(p.alpha);
+    t.MarkChanged();
     for (const auto& [cp, g] : p.glyphs) out.glyphs[cp] = g;
     return out;
 }
