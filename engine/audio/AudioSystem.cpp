@@ -37,8 +37,23 @@ void AudioSystem::DeviceCallback(void* self, uint8_t* stream, int bytes) {
     sys->pulled_ += frames;
 }
 
+namespace {
+
+// SDL's audio left running by a failed open (see OpenDevice).
+bool& AudioLeftUp() {
+    static bool up = false;
+    return up;
+}
+
+}  // namespace
+
 bool AudioSystem::OpenDevice() {
     if (device_) return true;
+    // Another try starts SDL's audio afresh, so a driver named since (SDL_AUDIODRIVER) is tried.
+    if (AudioLeftUp()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        AudioLeftUp() = false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warningf("Audio: no audio output ({}); sounds are mixed silently", SDL_GetError());
         return false;
@@ -55,7 +70,9 @@ bool AudioSystem::OpenDevice() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
         Log::Warningf("Audio: no audio output ({}); sounds are mixed silently", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Left up: shutting it down waits for SDL's device-watch thread (about 100 ms with ALSA),
+        // which a machine without sound would pay before its first frame. The exit ends it.
+        AudioLeftUp() = true;
         return false;
     }
     pulled_ = 0;
