@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/audio/ClipLoader.h"
+
 namespace eng {
 
 namespace {
@@ -17,6 +19,7 @@ AudioMixer::AudioMixer(int sampleRate) : sampleRate_(sampleRate > 0 ? sampleRate
 AudioMixer::VoiceId AudioMixer::Start(AudioClipPtr clip, uint64_t owner, float scale, float gain, float pitch,
                                       bool loop, double startSeconds, bool held, float pan) {
     if (!clip) return 0;
+    if (loader_ && !clip->ready()) loader_->Queue(clip);
     Voice v;
     v.owner = owner;
     v.position = std::max(0.0, startSeconds) * clip->sampleRate();
@@ -33,6 +36,18 @@ AudioMixer::VoiceId AudioMixer::Start(AudioClipPtr clip, uint64_t owner, float s
     const VoiceId id = v.id;
     voices_.push_back(std::move(v));
     return id;
+}
+
+void AudioMixer::SetLoader(ClipLoader* loader) {
+    std::vector<AudioClipPtr> waiting;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        loader_ = loader;
+        if (!loader_) return;
+        for (const auto& v : voices_)
+            if (!v.ended && !v.clip->ready()) waiting.push_back(v.clip);
+    }
+    for (auto& clip : waiting) loader_->Queue(std::move(clip));
 }
 
 AudioMixer::Voice* AudioMixer::FindLocked(VoiceId id) {
@@ -197,11 +212,12 @@ void AudioMixer::SkipVoice(Voice& v, int64_t frames, double step) {
     if (!v.loop && v.position >= end) v.ended = true;
 }
 
-AudioMixer::Meter AudioMixer::MixLocked(float* out, int frames, bool skipHeld) {
+AudioMixer::Meter AudioMixer::MixLocked(float* out, int frames, bool skipHeld, bool makeClips) {
     std::fill(out, out + 2 * static_cast<size_t>(frames), 0.f);
     if (suspended_) return {};
     for (auto& v : voices_) {
         if (v.ended || v.paused || (skipHeld && v.held)) continue;
+        if (!makeClips && !v.clip->ready()) continue;
         const double step = static_cast<double>(v.clip->sampleRate()) / sampleRate_ * v.pitch;
         // A balance pan: the far side fades out, the near one keeps its level, so a centred
         // voice sounds exactly as its clip does.
@@ -220,10 +236,10 @@ AudioMixer::Meter AudioMixer::MixLocked(float* out, int frames, bool skipHeld) {
     return m;
 }
 
-void AudioMixer::Mix(float* out, int frames) {
+void AudioMixer::Mix(float* out, int frames, bool makeClips) {
     if (frames <= 0) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    meter_ = MixLocked(out, frames, false);
+    meter_ = MixLocked(out, frames, false, makeClips);
 }
 
 void AudioMixer::Advance(int64_t frames, bool meter) {
@@ -243,7 +259,7 @@ void AudioMixer::Advance(int64_t frames, bool meter) {
     double sumSq = 0;
     for (int64_t done = 0; done < frames;) {
         const int n = static_cast<int>(std::min<int64_t>(kAdvanceChunk, frames - done));
-        const Meter m = MixLocked(scratch_.data(), n, true);
+        const Meter m = MixLocked(scratch_.data(), n, true, true);
         total.peak = std::max(total.peak, m.peak);
         sumSq += static_cast<double>(m.rms) * m.rms * n;
         done += n;

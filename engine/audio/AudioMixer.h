@@ -2,7 +2,9 @@
 // The voices that sound right now and the sum of them. Mix runs on the device's audio thread
 // while the game starts and stops voices, so every call takes the one lock; each holds it
 // only briefly. Ended voices are dropped by Collect on the game thread, so a clip is never
-// freed on the audio thread.
+// freed on the audio thread. A voice whose clip is deferred and not made yet is silent and
+// held at its start in the device's mix (it starts late rather than stall the audio thread);
+// every other mix makes the clip first.
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "engine/audio/AudioClip.h"
 
 namespace eng {
+
+class ClipLoader;
 
 class AudioMixer {
 public:
@@ -50,8 +54,12 @@ public:
     bool suspended() const;
 
     // Overwrites `frames` interleaved stereo frames with the sum of every sounding voice,
-    // clamped to -1..1, and moves the voices on. Safe on the audio thread.
-    void Mix(float* out, int frames);
+    // clamped to -1..1, and moves the voices on. Safe on the audio thread, which passes
+    // `makeClips` false: voices whose clip is not made yet wait.
+    void Mix(float* out, int frames, bool makeClips = true);
+    // While set (a device pulls), every clip started, and every one sounding now, that is not
+    // made yet is handed to the loader. Game thread only.
+    void SetLoader(ClipLoader* loader);
     // Moves the voices on by `frames` without a device, ending the clips that run out as Mix
     // would. With `meter` it mixes into a scratch block so the meter reads as it would in the
     // game; without, nothing is mixed and the meter reads silence. Game thread only.
@@ -77,7 +85,7 @@ private:
     };
     Voice* FindLocked(VoiceId id);
     const Voice* FindLocked(VoiceId id) const;
-    Meter MixLocked(float* out, int frames, bool skipHeld);
+    Meter MixLocked(float* out, int frames, bool skipHeld, bool makeClips);
     static void MixVoice(Voice& v, float* out, int frames, float gainL, float gainR, double step);
     static void SkipVoice(Voice& v, int64_t frames, double step);
 
@@ -89,6 +97,7 @@ private:
     bool suspended_ = false;
     Meter meter_;
     std::vector<float> scratch_;
+    ClipLoader* loader_ = nullptr;
 };
 
 }  // namespace eng

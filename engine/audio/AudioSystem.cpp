@@ -33,12 +33,27 @@ AudioSystem* AudioSystem::TryGet() {
 void AudioSystem::DeviceCallback(void* self, uint8_t* stream, int bytes) {
     auto* sys = static_cast<AudioSystem*>(self);
     const int frames = bytes / static_cast<int>(2 * sizeof(float));
-    sys->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
+    sys->mixer_.Mix(reinterpret_cast<float*>(stream), frames, false);
     sys->pulled_ += frames;
 }
 
+namespace {
+
+// SDL's audio left running by a failed open (see OpenDevice).
+bool& AudioLeftUp() {
+    static bool up = false;
+    return up;
+}
+
+}  // namespace
+
 bool AudioSystem::OpenDevice() {
     if (device_) return true;
+    // Another try starts SDL's audio afresh, so a driver named since (SDL_AUDIODRIVER) is tried.
+    if (AudioLeftUp()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        AudioLeftUp() = false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warningf("Audio: no audio output ({}); sounds are mixed silently", SDL_GetError());
         return false;
@@ -55,10 +70,13 @@ bool AudioSystem::OpenDevice() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
         Log::Warningf("Audio: no audio output ({}); sounds are mixed silently", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Left up: shutting it down waits for SDL's device-watch thread (about 100 ms with ALSA),
+        // which a machine without sound would pay before its first frame. The exit ends it.
+        AudioLeftUp() = true;
         return false;
     }
     pulled_ = 0;
+    mixer_.SetLoader(&loader_);
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Infof("Audio: {} output, {} Hz, {} frames a block", driver ? driver : "unknown", have.freq, have.samples);
     SDL_PauseAudioDevice(device_, mixer_.suspended() ? 1 : 0);
@@ -69,6 +87,7 @@ void AudioSystem::CloseDevice() {
     if (!device_) return;
     SDL_CloseAudioDevice(device_);  // waits for a running callback to return
     device_ = 0;
+    mixer_.SetLoader(nullptr);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     carry_ = 0;
     if (Engine* e = Engine::TryGet()) advancedFrame_ = e->time().frameCount;

@@ -4,7 +4,8 @@
 //
 // Sounds play on the real clock, not the scaled one, so a paused game (time scale 0) still
 // plays its menu sounds. With a device open, SDL's audio thread pulls Mix and the frame only
-// passes sources' settings to the mixer and drops ended voices. Without one (headless runs,
+// passes sources' settings to the mixer and drops ended voices; deferred clips it is to play
+// are made on the loader's thread meanwhile. Without one (headless runs,
 // tests) each frame moves every voice on by the frame's real length, so isPlaying and clip
 // ends follow the game loop as they would with sound, without mixing unless asked to. While the application is paused
 // nothing sounds and no voice moves on.
@@ -14,6 +15,7 @@
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/ClipLoader.h"
 #include "engine/core/Engine.h"
 
 namespace eng {
@@ -32,6 +34,8 @@ public:
 
     AudioMixer& mixer() { return mixer_; }
     AudioClipLibrary& clips() { return clips_; }
+    // Makes deferred clips ahead of the device's mix while a device is open.
+    ClipLoader& loader() { return loader_; }
 
     // Opens the default output (float stereo at kSampleRate) and starts it pulling. Returns
     // false with a log line when the platform has no audio.
@@ -84,6 +88,7 @@ private:
     double carry_ = 0;        // fraction of a frame owed to the next headless advance
     long advancedFrame_ = 0;  // engine frame of the last headless advance
     bool headlessMeter_ = false;
+    ClipLoader loader_;  // last: its thread stops before the mixer and library go
 };
 
 }  // namespace eng

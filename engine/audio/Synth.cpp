@@ -586,6 +586,15 @@ double Synth::Length(const SoundDesc& desc) {
     return static_cast<double>(std::llround(p.length * p.rate)) / p.rate;
 }
 
+int64_t Synth::Frames(const SoundDesc& desc) {
+    const Plan p = MakePlan(desc);
+    return p.silent ? 0 : std::max<int64_t>(0, std::llround(p.length * p.rate));
+}
+
+int Synth::SampleRate(const SoundDesc& desc) {
+    return desc.sampleRate >= 8000 && desc.sampleRate <= 192000 ? desc.sampleRate : AudioClip::kDefaultSampleRate;
+}
+
 std::vector<float> Synth::RenderSamples(const SoundDesc& desc) {
     const Plan p = MakePlan(desc);
     if (p.silent) return {};
@@ -614,9 +623,7 @@ std::vector<float> Synth::RenderSamples(const SoundDesc& desc) {
 }
 
 AudioClipPtr Synth::Render(const SoundDesc& desc) {
-    const int rate =
-        desc.sampleRate >= 8000 && desc.sampleRate <= 192000 ? desc.sampleRate : AudioClip::kDefaultSampleRate;
-    return AudioClip::Create(desc.name, RenderSamples(desc), 1, rate);
+    return AudioClip::Create(desc.name, RenderSamples(desc), 1, SampleRate(desc));
 }
 
 SoundDesc Synth::Parse(const std::string& jsonText) {

@@ -130,6 +130,9 @@ public:
     static std::vector<float> RenderSamples(const SoundDesc& desc);
     // Seconds the rendered clip lasts.
     static double Length(const SoundDesc& desc);
+    // What Render will make, known without rendering: its sample count (mono) and its rate.
+    static int64_t Frames(const SoundDesc& desc);
+    static int SampleRate(const SoundDesc& desc);
 
     // A description from JSON; throws JsonError on malformed text or unknown fields.
     static SoundDesc Parse(const std::string& jsonText);

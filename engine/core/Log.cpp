@@ -1,12 +1,16 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 namespace eng {
 namespace {
 
 struct LogState {
+    // Lines may come from a worker thread (a clip made in the background); sinks are called one
+    // line at a time. Recursive: a sink may log or remove itself.
+    std::recursive_mutex mutex;
     std::vector<std::pair<int, Log::Sink>> sinks;
     int nextId = 1;
     LogLevel minLevel = LogLevel::Info;
@@ -35,6 +39,7 @@ const char* LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
+    const std::lock_guard<std::recursive_mutex> lock(s.mutex);
     if (level < s.minLevel) return;
     const std::string line(text);
     // A sink may remove itself while we deliver; iterate over a copy.
@@ -44,18 +49,26 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 int Log::AddSink(Sink sink) {
     auto& s = State();
+    const std::lock_guard<std::recursive_mutex> lock(s.mutex);
     const int id = s.nextId++;
     s.sinks.emplace_back(id, std::move(sink));
     return id;
 }
 
 void Log::RemoveSink(int id) {
+    const std::lock_guard<std::recursive_mutex> lock(State().mutex);
     auto& sinks = State().sinks;
     sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [id](const auto& p) { return p.first == id; }), sinks.end());
 }
 
-void Log::SetMinLevel(LogLevel level) { State().minLevel = level; }
-LogLevel Log::MinLevel() { return State().minLevel; }
+void Log::SetMinLevel(LogLevel level) {
+    const std::lock_guard<std::recursive_mutex> lock(State().mutex);
+    State().minLevel = level;
+}
+LogLevel Log::MinLevel() {
+    const std::lock_guard<std::recursive_mutex> lock(State().mutex);
+    return State().minLevel;
+}
 
 LogCapture::LogCapture() : previousMin_(Log::MinLevel()) {
     Log::SetMinLevel(LogLevel::Debug);

@@ -54,25 +54,50 @@ uint64_t FileCache::Hash(std::string_view bytes, uint64_t seed) {
     return h;
 }
 
-std::optional<std::string> FileCache::Load(const std::string& name, uint64_t key) {
-    if (Folder().empty()) return std::nullopt;
-    std::ifstream in(std::filesystem::path(Folder()) / name, std::ios::binary);
+namespace {
+
+// Opens the entry and checks its header against the key; the body's length, or nothing.
+std::optional<uint64_t> OpenEntry(const std::string& name, uint64_t key, std::ifstream& in, Header& h) {
+    in.open(std::filesystem::path(FileCache::Folder()) / name, std::ios::binary);
     if (!in) return std::nullopt;
-    Header h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
         h.key != key)
         return std::nullopt;
-    // One read of the whole body: entries run to megabytes (a music track's samples).
     in.seekg(0, std::ios::end);
     const std::streamoff end = in.tellg();
     if (end < 0 || static_cast<uint64_t>(end) - sizeof h != h.length) return std::nullopt;
     in.seekg(sizeof h);
-    std::string bytes(h.length, '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) || Checksum(bytes) != h.checksum) {
+    return h.length;
+}
+
+// One read of the whole body: entries run to megabytes (a music track's samples).
+bool ReadBody(const std::string& name, std::ifstream& in, const Header& h, char* out, size_t length) {
+    if (!in.read(out, static_cast<std::streamsize>(length)) || Checksum(std::string_view(out, length)) != h.checksum) {
         Log::Debugf("Cache entry '{}' is damaged; made afresh", name);
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> FileCache::Load(const std::string& name, uint64_t key) {
+    if (Folder().empty()) return std::nullopt;
+    std::ifstream in;
+    Header h{};
+    const auto length = OpenEntry(name, key, in, h);
+    if (!length) return std::nullopt;
+    std::string bytes(*length, '\0');
+    if (!ReadBody(name, in, h, bytes.data(), bytes.size())) return std::nullopt;
     return bytes;
+}
+
+bool FileCache::LoadInto(const std::string& name, uint64_t key, void* out, size_t length) {
+    if (Folder().empty()) return false;
+    std::ifstream in;
+    Header h{};
+    const auto stored = OpenEntry(name, key, in, h);
+    return stored && *stored == length && ReadBody(name, in, h, static_cast<char*>(out), length);
 }
 
 bool FileCache::Store(const std::string& name, uint64_t key, std::string_view bytes) {

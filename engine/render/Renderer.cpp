@@ -211,6 +211,26 @@ struct Renderer::Gpu {
     void FreeAll();
 };
 
+namespace {
+
+// One byte a pixel kept as one: the swizzle reads it as white at that alpha. WebGL has no
+// swizzle, so there it is widened for the upload.
+void UploadAlpha(const Texture& t) {
+#ifdef __EMSCRIPTEN__
+    std::vector<uint8_t> rgba(t.pixels.size() * 4, 255);
+    for (size_t i = 0; i < t.pixels.size(); ++i) rgba[i * 4 + 3] = t.pixels[i];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+#else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE, t.pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
+}
+
+}  // namespace
+
 GLuint Renderer::Gpu::Upload(const Texture& t, bool mips) {
     if (t.Empty()) return white;
     // A handle is ours only if this context made it for this very texture; a texture that
@@ -233,7 +253,10 @@ GLuint Renderer::Gpu::Upload(const Texture& t, bool mips) {
     glBindTexture(GL_TEXTURE_2D, t.gpuHandle);
     if (t.gpuVersion != t.version) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+        if (t.format == TextureFormat::Alpha8)
+            UploadAlpha(t);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
         t.gpuVersion = t.version;
         mipsAt[t.gpuHandle] = 0;
     }

@@ -100,16 +100,18 @@ bool PackOne(const std::vector<unsigned char>& data, const stbtt_fontinfo& info,
     return false;
 }
 
-Font::Bake ToBake(const Packed& p) {
+Font::Bake ToBake(Packed&& p) {
     Font::Bake out;
     out.size = p.size;
-    out.texture = Texture::Create(p.w, p.h, "font_" + std::to_string(static_cast<int>(p.size)));
-    for (size_t i = 0; i < p.alpha.size(); ++i) {
-        uint8_t* px = out.texture->pixels.data() + i * 4;
-        px[0] = px[1] = px[2] = 255;
-        px[3] = p.alpha[i];
-    }
-    out.texture->MarkChanged();
+    // The coverage bytes become the pixels as they are: no cleared image to copy them into.
+    out.texture = std::make_shared<Texture>();
+    Texture& t = *out.texture;
+    t.name = "font_" + std::to_string(static_cast<int>(p.size));
+    t.format = TextureFormat::Alpha8;
+    t.width = p.w;
+    t.height = p.h;
+    t.pixels = std::move(p.alpha);
+    t.MarkChanged();
     for (const auto& [cp, g] : p.glyphs) out.glyphs[cp] = g;
     return out;
 }
@@ -177,7 +179,12 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::vector<floa
         Log::Errorf("Font '{}' could not be opened", path);
         return nullptr;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read: a stream iterator takes the file a character at a time, a few ms for a font.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    std::vector<unsigned char> data(size > 0 ? static_cast<size_t>(size) : 0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) data.clear();
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         Log::Errorf("Font '{}' is not a TrueType font", path);
@@ -215,7 +222,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::vector<floa
         }
         if (!packed.empty()) FileCache::Store(entry, key, ToBytes(packed));
     }
-    for (const Packed& p : packed) font->bakes_.push_back(ToBake(p));
+    for (Packed& p : packed) font->bakes_.push_back(ToBake(std::move(p)));
     if (font->bakes_.empty()) return nullptr;
     return font;
 }

@@ -1,6 +1,5 @@
 #include "game/ui/SoundBank.h"
 
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
@@ -15,27 +14,16 @@
 
 namespace {
 
+// What a clip's length needs, kept beside its samples as `sounds/<name>.shape`.
+struct Shape {
+    int64_t frames = -1;
+    int32_t rate = 0;
+    int32_t unused = 0;
+};
+
 std::unordered_map<std::string, eng::AudioClipPtr>& Rendered() {
     static std::unordered_map<std::string, eng::AudioClipPtr> clips;
     return clips;
-}
-
-// A cached clip: channels and sample rate (32-bit each), then the float samples.
-std::string ToBytes(const eng::AudioClip& clip) {
-    const int32_t head[2] = {clip.channels(), clip.sampleRate()};
-    std::string bytes(reinterpret_cast<const char*>(head), sizeof head);
-    bytes.append(reinterpret_cast<const char*>(clip.samples().data()), clip.samples().size() * sizeof(float));
-    return bytes;
-}
-
-eng::AudioClipPtr FromBytes(const std::string& name, const std::string& bytes) {
-    int32_t head[2] = {0, 0};
-    if (bytes.size() < sizeof head || (bytes.size() - sizeof head) % sizeof(float) != 0) return nullptr;
-    std::memcpy(head, bytes.data(), sizeof head);
-    if ((head[0] != 1 && head[0] != 2) || head[1] < 1) return nullptr;
-    std::vector<float> samples((bytes.size() - sizeof head) / sizeof(float));
-    std::memcpy(samples.data(), bytes.data() + sizeof head, samples.size() * sizeof(float));
-    return eng::AudioClip::Create(name, std::move(samples), head[0], head[1]);
 }
 
 }  // namespace
@@ -66,25 +54,44 @@ eng::AudioClipPtr SoundBank::Make(const std::string& name) {
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     const auto text = eng::Resources::ReadFile(path);
     if (!text) return nullptr;  // ReadFile has said why
-    const std::string entry = "sounds/" + name + ".clip";
+    // Its length and rate come from the cache when this text was seen before: parsing every
+    // description would be most of a start's work.
     const uint64_t key = CacheKey(*text);
-    if (const auto cached = eng::FileCache::Load(entry, key))
-        if (eng::AudioClipPtr clip = FromBytes(name, *cached)) return clip;
-    eng::SoundDesc desc;
-    try {
-        desc = eng::Synth::Parse(*text);
-    } catch (const eng::JsonError& e) {
-        eng::Log::Errorf("Sound '{}' ({}): {}", name, path, e.what());
-        return nullptr;
+    const std::string shapeEntry = "sounds/" + name + ".shape";
+    Shape shape;
+    if (!eng::FileCache::LoadInto(shapeEntry, key, &shape, sizeof shape) || shape.frames < 0 || shape.rate < 1) {
+        eng::SoundDesc desc;
+        try {
+            desc = eng::Synth::Parse(*text);
+        } catch (const eng::JsonError& e) {
+            eng::Log::Errorf("Sound '{}' ({}): {}", name, path, e.what());
+            return nullptr;
+        }
+        desc.name = name;
+        shape = {eng::Synth::Frames(desc), eng::Synth::SampleRate(desc), 0};
+        eng::FileCache::Store(shapeEntry, key, std::string_view(reinterpret_cast<const char*>(&shape), sizeof shape));
     }
-    desc.name = name;  // the clip answers to the name it was asked for
-    eng::AudioClipPtr clip = eng::Synth::Render(desc);
-    if (clip) eng::FileCache::Store(entry, key, ToBytes(*clip));
-    return clip;
+    // The samples wait until something mixes them: from the cache, straight into the clip's
+    // buffer, else rendered and cached.
+    return eng::AudioClip::CreateDeferred(
+        name, shape.frames, 1, shape.rate,
+        [name, text = *text, entry = "sounds/" + name + ".clip", key, frames = shape.frames] {
+            std::vector<float> samples(static_cast<size_t>(frames));
+            if (eng::FileCache::LoadInto(entry, key, samples.data(), samples.size() * sizeof(float))) return samples;
+            eng::SoundDesc desc = eng::Synth::Parse(text);
+            desc.name = name;  // the clip answers to the name it was asked for
+            samples = eng::Synth::RenderSamples(desc);
+            eng::FileCache::Store(
+                entry, key,
+                std::string_view(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(float)));
+            return samples;
+        });
 }
 
 uint64_t SoundBank::CacheKey(const std::string& descriptionText) {
-    return eng::FileCache::Hash(descriptionText, eng::FileCache::Hash(std::to_string(eng::Synth::kRenderVersion)));
+    // The entry is the bare samples; "f32" tells it from the earlier form that led with a head.
+    return eng::FileCache::Hash(descriptionText,
+                                eng::FileCache::Hash(std::to_string(eng::Synth::kRenderVersion) + " f32"));
 }
 
 void SoundBank::Install(eng::AudioClipLibrary& library) { library.SetLoader(&SoundBank::Clip); }

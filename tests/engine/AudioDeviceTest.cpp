@@ -71,4 +71,35 @@ TEST(AudioDevice, DiskDriverPullsTheMix) {
     EXPECT_NEAR(s->time(), at + 0.1f, 1e-3) << "without the device the frame moves it on again";
 }
 
+// A clip made only when first mixed: the source starts it, the loader makes it beside the
+// device, and the device plays it once it is there.
+TEST(AudioDevice, ADeferredClipIsMadeBesideTheDeviceAndHeard) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tansy_audio_deferred_" + std::to_string(::getpid()) + ".raw");
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
+
+    test::TestWorld w;
+    eng::AudioSystem& sys = eng::AudioSystem::Get();
+    if (!sys.OpenDevice()) GTEST_SKIP() << "SDL has no disk audio driver here";
+    auto* s = w.Create("speaker")->AddComponent<eng::AudioSource>();
+    s->clip = eng::AudioClip::CreateDeferred("hum", 10 * 44100, 1, 44100,
+                                             [] { return std::vector<float>(10 * 44100, 0.5f); });
+    s->loop = true;
+    s->Play();
+    sys.loader().Drain();
+    EXPECT_TRUE(s->clip->ready()) << "made by the loader, not by a mix";
+
+    bool heard = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!heard && std::chrono::steady_clock::now() < deadline) {
+        heard = sys.LastPeak() > 0.4f;
+        if (!heard) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(heard) << "pulled " << sys.pulledFrames() << " frames, peak " << sys.LastPeak();
+    sys.CloseDevice();
+    std::filesystem::remove(file);
+}
+
 }  // namespace

@@ -41,6 +41,22 @@ TEST(FileCache, StoredBytesComeBackUnderTheirKeyOnly) {
     EXPECT_FALSE(eng::FileCache::Load("sounds/x.clip", 7));
 }
 
+// Read straight into the caller's buffer, only when the entry fills it exactly.
+TEST(FileCache, LoadIntoTakesAnEntryOfTheBuffersLengthOnly) {
+    CacheFolder c;
+    ASSERT_TRUE(eng::FileCache::Store("e", 3, "abcd"));
+    std::string into(4, '.');
+    EXPECT_TRUE(eng::FileCache::LoadInto("e", 3, into.data(), into.size()));
+    EXPECT_EQ(into, "abcd");
+    for (const size_t length : {3u, 5u}) {
+        std::string other(length, '.');
+        EXPECT_FALSE(eng::FileCache::LoadInto("e", 3, other.data(), other.size())) << length;
+    }
+    EXPECT_FALSE(eng::FileCache::LoadInto("e", 4, into.data(), into.size())) << "another key";
+    Rewrite(c.Entry("e"), [](std::string& b) { b.back() = 'x'; });
+    EXPECT_FALSE(eng::FileCache::LoadInto("e", 3, into.data(), into.size())) << "damaged";
+}
+
 TEST(FileCache, DamagedEntriesAreMisses) {
     const std::string bytes(200, 'q');
     const std::vector<std::pair<const char*, std::function<void(std::string&)>>> damage = {

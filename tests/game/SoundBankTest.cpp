@@ -87,7 +87,7 @@ TEST(SoundBank, RendersOnceAndServesTheEngineLibrary) {
 }  // namespace
 
 // A later start reads the samples back from the data folder's cache instead of rendering them;
-// an entry that is damaged, or holds no clip, is rendered again and replaced.
+// an entry that is damaged, or does not hold the clip's length, is rendered again and replaced.
 TEST(SoundBank, ClipsComeFromTheCacheAndDamageFallsBackToRendering) {
     test::TempDataDir dir("soundcache");
     eng::FileCache::SetFolder(dir.path.string());
@@ -97,22 +97,24 @@ TEST(SoundBank, ClipsComeFromTheCacheAndDamageFallsBackToRendering) {
     const auto text = eng::Resources::ReadFile(eng::Resources::AssetRoot() + "/sounds/Door_Open.json");
     ASSERT_TRUE(text);
     const uint64_t key = SoundBank::CacheKey(*text);
+    EXPECT_FALSE(eng::FileCache::Load(entry, key)) << "nothing is rendered before the samples are wanted";
+    ASSERT_FALSE(rendered->samples().empty());
     ASSERT_TRUE(eng::FileCache::Load(entry, key)) << "the rendering was cached";
 
     // A planted entry under the description's key is what the next start plays.
-    auto plant = [&](int32_t channels, int32_t rate, std::vector<float> samples) {
-        const int32_t head[2] = {channels, rate};
-        std::string bytes(reinterpret_cast<const char*>(head), sizeof head);
-        bytes.append(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(float));
+    auto plant = [&](std::vector<float> samples) {
+        const std::string bytes(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(float));
         ASSERT_TRUE(eng::FileCache::Store(entry, key, bytes));
     };
-    plant(2, 22050, {0.5f, -0.5f, 0.25f, -0.25f});
+    std::vector<float> planted(rendered->samples().size(), 0.25f);
+    planted.front() = -0.5f;
+    plant(planted);
     const eng::AudioClipPtr cached = SoundBank::Make("Door_Open");
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->name(), "Door_Open");
-    EXPECT_EQ(cached->channels(), 2);
-    EXPECT_EQ(cached->sampleRate(), 22050);
-    EXPECT_EQ(cached->samples(), (std::vector<float>{0.5f, -0.5f, 0.25f, -0.25f}));
+    EXPECT_EQ(cached->frames(), rendered->frames());
+    EXPECT_EQ(cached->sampleRate(), rendered->sampleRate());
+    EXPECT_EQ(cached->samples(), planted);
 
     auto expectRendered = [&](const char* when) {
         const eng::AudioClipPtr again = SoundBank::Make("Door_Open");
@@ -124,11 +126,48 @@ TEST(SoundBank, ClipsComeFromTheCacheAndDamageFallsBackToRendering) {
     const std::filesystem::path file = dir.path / entry;
     std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
     expectRendered("an entry cut short");
-    plant(7, 44100, {0.1f});
-    expectRendered("an entry with no clip in it");
-    plant(1, 0, {0.1f});
-    expectRendered("an entry with no sample rate");
+    plant({0.1f, 0.2f});
+    expectRendered("an entry of another length");
     std::filesystem::remove(file);
     expectRendered("no entry");
     eng::FileCache::SetFolder("");
+}
+
+// A description seen before is not parsed again for its length: the shape kept beside the
+// samples says it, and one that cannot be read sends the bank back to the description.
+TEST(SoundBank, ALaterStartTakesTheClipsLengthFromTheCache) {
+    test::TempDataDir dir("soundshape");
+    eng::FileCache::SetFolder(dir.path.string());
+    const eng::AudioClipPtr parsed = SoundBank::Make("Ting");
+    ASSERT_TRUE(parsed);
+    const auto text = eng::Resources::ReadFile(eng::Resources::AssetRoot() + "/sounds/Ting.json");
+    ASSERT_TRUE(text);
+    const uint64_t key = SoundBank::CacheKey(*text);
+    const std::string entry = "sounds/Ting.shape";
+    ASSERT_TRUE(eng::FileCache::Load(entry, key)) << "the shape is kept at once, before any samples";
+
+    const int64_t planted[2] = {1234, 22050};  // frames, then the rate and a spare word
+    ASSERT_TRUE(eng::FileCache::Store(entry, key, std::string(reinterpret_cast<const char*>(planted), sizeof planted)));
+    const eng::AudioClipPtr fromCache = SoundBank::Make("Ting");
+    ASSERT_TRUE(fromCache);
+    EXPECT_EQ(fromCache->frames(), 1234);
+    EXPECT_EQ(fromCache->sampleRate(), 22050);
+
+    ASSERT_TRUE(eng::FileCache::Store(entry, key, "short"));
+    const eng::AudioClipPtr again = SoundBank::Make("Ting");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->frames(), parsed->frames()) << "an unreadable shape: the description is parsed";
+    EXPECT_EQ(again->sampleRate(), parsed->sampleRate());
+    eng::FileCache::SetFolder("");
+}
+
+// The key follows the description's text: an edited sound file never plays its old samples.
+TEST(SoundBank, TheCacheKeyChangesWithTheDescription) {
+    const std::string text = R"({ "layers": [ { "wave": "sine", "frequency": 440, "duration": 0.2 } ] })";
+    const uint64_t key = SoundBank::CacheKey(text);
+    EXPECT_EQ(key, SoundBank::CacheKey(text));
+    for (const std::string& edited : std::vector<std::string>{
+             R"({ "layers": [ { "wave": "sine", "frequency": 441, "duration": 0.2 } ] })",
+             R"({ "layers": [ { "wave": "saw", "frequency": 440, "duration": 0.2 } ] })", text + "\n"})
+        EXPECT_NE(SoundBank::CacheKey(edited), key) << edited;
 }
