@@ -3,9 +3,27 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+
+namespace {
+// Only a press on the list hands it back to the player: the press that closes an ad or a panel
+// shown over the menu must not leave the selected card half out of view.
+bool PressedOn(const eng::ScrollRect* view) {
+    eng::Vec2 at{};
+    if (eng::Input::GetMouseButtonDown(eng::MouseButton::Left))
+        at = eng::Input::mousePosition();
+    else if (!eng::Input::touches().empty() && eng::Input::touches().front().phase == eng::TouchPhase::Began)
+        at = eng::Input::touches().front().position;
+    else
+        return false;
+    const eng::GameObject* hit = view ? eng::EventSystem::Get().Raycast(at) : nullptr;
+    return hit && hit->transform().IsChildOf(&view->transform());
+}
+}  // namespace
 
 void UIScrollToRect::Describe(eng::TypeBuilder<UIScrollToRect>& t) {
     t.Field("scrollSpeed", &UIScrollToRect::scrollSpeed)
@@ -24,10 +42,7 @@ void UIScrollToRect::ScrollToTarget(eng::RectTransform* target) {
 }
 
 void UIScrollToRect::Update() {
-    const bool pressed =
-        eng::Input::GetMouseButtonDown(eng::MouseButton::Left) ||
-        (!eng::Input::touches().empty() && eng::Input::touches().front().phase == eng::TouchPhase::Began);
-    if (!_cancelScrollOnInput && pressed) _cancelScrollOnInput = true;
+    if (!_cancelScrollOnInput && PressedOn(scollview.Get())) _cancelScrollOnInput = true;
     if (_cancelScrollOnInput || !targetTrans || !content || !scollview) return;
     if (targetTrans->transform().parent() != &content->transform()) return;
     const float dt = eng::Time::deltaTime();

@@ -1,7 +1,7 @@
 #pragma once
 // Eases a list item into view: each frame the scroll position moves by a share of how far the
 // target still is from its place, so it slows as it arrives, and it keeps correcting until the
-// next press, which hands the list back to the player's finger.
+// next press on the list, which hands it back to the player's finger.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/data/Json.h"

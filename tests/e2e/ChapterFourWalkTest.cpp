@@ -34,16 +34,16 @@ TEST(ChapterFourWalk, FromAnEmptyDataFolderEveryQuestIsWonInOrder) {
     EXPECT_NE(r.out.find("Win panel opened"), std::string::npos) << r.out;
 }
 
-// The monster comes out on the stage seven metres behind a player who stands still: it does not
-// reach them for the first one and a half seconds (a fair lead for a player on the keyboard), and
-// then it catches them.
+// The monster comes out at the back of the stage, behind the footlights, from a player who stands
+// still: it does not reach them for the first four seconds (time to read the hint and find the
+// doorway), and then it catches them.
 TEST(ChapterFourWalk, StandingStillOnTheStageTheMonsterCatchesAfterAFairLead) {
     test::TempDataDir d("walk4");
     ASSERT_EQ(test::StoreSave(d, test::SaveAtQuest(8, kChapter)).code, 0);
     const std::string script = (d.path / "stand.walk.json").string();
     std::ofstream(script) << R"({ "controls": { "joystick": "Controls/Joystick", "dragArea": "Controls/DragArea" },
         "goal": "steps", "steps": [
-          { "do": "wait", "seconds": 1.5 },
+          { "do": "wait", "seconds": 4 },
           { "do": "hidden", "target": "IngameCanvas/RevivePanel", "timeout": 0.1 },
           { "do": "shown", "target": "IngameCanvas/RevivePanel", "timeout": 8 } ] })";
     const test::TansyRun r = RunTansy(kWalk + std::string("--script '") + script + "' " + d.arg());

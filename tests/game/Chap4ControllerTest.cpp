@@ -16,6 +16,7 @@
 #include "game/core/DataAsset.h"
 #include "game/core/FightExit.h"
 #include "game/core/FightQuest.h"
+#include "game/core/IngamePanelManager.h"
 #include "game/core/RevivePanel.h"
 #include "game/interaction/Fuzzle.h"
 #include "game/interaction/HandShot.h"
@@ -171,6 +172,28 @@ TEST(Chap4Controller, RevivingOnTheStageSendsTheMonsterBackAndGrowlsWithoutAnAd)
             EXPECT_EQ(scene.Looping(), "Fuzzle_Growl");
         }
         EXPECT_EQ(scene.ads->Count("ShowInterstitial") - adsBefore, c.ad ? 1 : 0) << c.quest;
+    }
+}
+
+// A player new to the fight needs a moment to read the hint and find the doorway: standing still
+// at the quest's start they are caught, but not before a few seconds have passed, whether they
+// resume on the stage or are revived there.
+TEST(Chap4Controller, TheMonsterGivesAStandingPlayerAFewSecondsBeforeTheCatch) {
+    for (const bool revived : {false, true}) {
+        ChapterFourScene scene(8);
+        ASSERT_TRUE(scene.loaded);
+        if (revived) {
+            RevivePanel::OnRevive.Invoke();
+            GameManager::Instance->ResetCurrentQuest();
+        }
+        constexpr double kStep = 0.1;
+        double caught = -1;
+        for (double t = 0; t < 15 && caught < 0; t += kStep) {
+            scene.scope.w.Run(kStep);
+            if (IngamePanelManager::Instance()->IsRevivePanelOpen()) caught = t + kStep;
+        }
+        EXPECT_GT(caught, 4.0) << "revived " << revived << ": caught after " << caught << " s";
+        EXPECT_LT(caught, 10.0) << "revived " << revived << ": it must still be a threat";
     }
 }
 

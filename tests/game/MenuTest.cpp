@@ -385,13 +385,23 @@ TEST(Menu, TheListEasesTheTargetIntoViewUntilAPress) {
     EXPECT_NEAR(scroll.scollview->normalizedPosition().x, 1, 0.01) << "at the list's end, which holds it";
 
     m.Item(0).button->onClick.Invoke();
-    eng::Input::SetMouseButton(eng::MouseButton::Left, true);
-    m.w.Step();
-    eng::Input::SetMouseButton(eng::MouseButton::Left, false);
+    const auto pressAt = [&](eng::Vec2 at) {
+        eng::Input::State().mousePosition = at;
+        eng::Input::SetMouseButton(eng::MouseButton::Left, true);
+        m.w.Step();
+        eng::Input::SetMouseButton(eng::MouseButton::Left, false);
+        m.w.Step();
+    };
+    // A press off the list (the one that closes an ad over the menu) leaves the easing running.
+    pressAt({2, 2});
+    EXPECT_FALSE(scroll._cancelScrollOnInput) << "a press off the list keeps easing";
+    // On the list's own background, not on a card (a card's click selects and scrolls to it).
+    const eng::Rect list = scroll.scollview->GetComponent<eng::RectTransform>()->screenRect();
+    pressAt({list.x + 2, list.y + 2});
     const float held = gap();
     m.w.Run(1);
     EXPECT_TRUE(scroll._cancelScrollOnInput);
-    EXPECT_NEAR(gap(), held, 0.01) << "a press stops the easing where it is";
+    EXPECT_NEAR(gap(), held, 0.01) << "a press on the list stops the easing where it is";
 }
 
 }  // namespace
