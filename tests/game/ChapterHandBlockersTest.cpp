@@ -27,13 +27,16 @@ struct SceneShots {
 
 // A hand fired into the counter glass, a cabinet, a machine or the ball pit stops on it rather
 // than passing through to the wall behind; one fired over the counter glass, as chapter 2's
-// hint says, reaches its switch.
+// hint says, reaches its switch. A hand aimed at the lower edge of a swing ring's blue beacon
+// lands on the ring: had it flown past, its touch would count the ring without the swing,
+// leaving the player on the near side of the pit with the quest moved on.
 TEST(ChapterHandBlockers, WhatLooksSolidStopsAHand) {
     const std::vector<SceneShots> scenes = {
         {"_Game/Scenes/Chapter 1",
          {{{0, 1.6f, 1.5f}, {3.3f, 0.45f, 4}, "Bench"},
           {{0, 1.6f, 21.5f}, {-3.4f, 1, 22.5f}, "Cabinet"},
-          {{66.15f, 2.8f, 90.35f}, {62.65f, 1.45f, 95.35f}, "BallPit"}}},
+          {{66.15f, 2.8f, 90.35f}, {62.65f, 1.45f, 95.35f}, "BallPit"},
+          {{0, 1.6f, 30.9f}, {0, 4.9f - 0.48f, 37}, "Anchor"}}},
         {"_Game/Scenes/Chapter 2",
          {{{0, 1.6f, 3}, {-2.6f, 1.4f, 6}, "GlassL"},
           {{0, 1.6f, 3}, {2.6f, 1.4f, 6}, "GlassR"},
@@ -41,7 +44,8 @@ TEST(ChapterHandBlockers, WhatLooksSolidStopsAHand) {
           {{0, 1.6f, 3}, {2.5f, 3.5f, 9.85f}, "SwitchRight"},
           {{0, 1.6f, 16.5f}, {-3.6f, 1.4f, 20}, "Machine"},
           {{0, 1.6f, 74}, {-3.6f, 1, 79}, "Cabinet1"},
-          {{0, 1.6f, 74}, {3.6f, 1, 79}, "Cabinet2"}}},
+          {{0, 1.6f, 74}, {3.6f, 1, 79}, "Cabinet2"},
+          {{0, 1.6f, 30.3f}, {0, 4.6f - 0.48f, 35}, "Anchor"}}},
     };
     for (const SceneShots& s : scenes) {
         gametest::SavedDataScope scope;
