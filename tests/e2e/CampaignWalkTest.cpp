@@ -25,9 +25,9 @@ TEST(CampaignWalk, FromBootItClearsEveryChapterAndEndsAtTheMenu) {
         ASSERT_NE(cleared, std::string::npos) << name << "\n" << r.out;
         EXPECT_LT(loaded, died) << name;
         EXPECT_LT(died, cleared) << name;
-        // Chapters 2 and 4 are paid for with the toys of the chapter before: no rewarded ad for a
+        // Every later chapter is paid for with the toys of the chapter before: no rewarded ad for a
         // toy between that chapter's win and the next one's start.
-        if (chapter == 2 || chapter == 4) {
+        if (chapter > 1) {
             const size_t adForAToy = r.out.find("watching a rewarded ad for a toy", last);
             EXPECT_TRUE(adForAToy == std::string::npos || adForAToy > loaded) << name << "\n" << r.out;
         }
