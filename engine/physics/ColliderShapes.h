@@ -20,8 +20,8 @@ struct ShapeKey {
     Vec3 a{0, 0, 0};
     float b = 0, c = 0;
     int d = 0;
-    std::string primitive;
     Vec3 scale{1, 1, 1};
+    std::string primitive;  // last: the numbers above are what every step compares
     bool operator==(const ShapeKey&) const = default;
 };
 
