@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/physics/ColliderShapes.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -31,7 +32,10 @@ inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(
 enum ObjectKind : int { kObjectCollider = 1, kObjectBody = 2, kObjectQuery = 3 };
 
 // What every sync compares comes first, so a collider that did not change costs one read.
+// Pooled like the components, so a pass over the colliders reads them in a row.
 struct ColliderState {
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) { PoolFree(p, size); }
     Collider* collider = nullptr;
     Transform* transform = nullptr;  // the collider's, kept at hand for the per-step checks
     // Its transform or a parent's changed since the last sync (told by the transform).
@@ -60,6 +64,8 @@ struct ColliderState {
 };
 
 struct RigidbodyState {
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) { PoolFree(p, size); }
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;  // the body's
     bool dirty = false;              // as ColliderState::dirty
