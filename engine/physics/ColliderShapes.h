@@ -29,6 +29,8 @@ ShapeKey MakeShapeKey(const Collider& c);
 // MakeShapeKey(c) == key, without building one; `scale` stands for the transform's, which
 // only changes along with its change count.
 bool SameShape(const Collider& c, const ShapeKey& key, const Vec3& scale);
+// The fields alone, for a key made from this very collider (its kind never changes), at its scale.
+bool SameShapeFields(const Collider& c, const ShapeKey& key);
 
 // Where a collider's shape sits in the world: the transform's pose moved by the scaled centre.
 struct ShapePose {

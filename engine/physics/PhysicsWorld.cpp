@@ -425,7 +425,7 @@ void PhysicsWorld::Sync() {
         ColliderState& s = *colliders[i];
         Collider& c = *s.collider;
         if (!s.dirty && c.isTrigger == s.isTrigger && c.characterCapsule_ == s.character &&
-            !(layersChanged && c.gameObject().layer() != s.layer) && SameShape(c, s.key, s.key.scale))
+            !(layersChanged && c.gameObject().layer() != s.layer) && SameShapeFields(c, s.key))
             continue;
         s.dirty = false;
         const uint64_t cc = s.transform->changeCount();
