@@ -5,6 +5,9 @@
 #include "engine/core/HierarchyChanges.h"
 
 namespace eng {
+namespace {
+uint64_t layerChanges = 0;
+}  // namespace
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
@@ -15,8 +18,12 @@ void GameObject::SetLayer(int layer) {
         Log::Errorf("Layer {} of '{}' is out of 0..31", layer, name_);
         layer = std::clamp(layer, 0, 31);
     }
+    if (layer_ == layer) return;
     layer_ = static_cast<uint8_t>(layer);
+    ++layerChanges;
 }
+
+uint64_t GameObject::LayerChanges() { return layerChanges; }
 
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> c, const std::string& typeName) {
     Component* raw = c.get();

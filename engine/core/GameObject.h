@@ -23,6 +23,9 @@ public:
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void SetLayer(int layer);  // 0..31; out of range is clamped with an error line
+    // Bumped by every SetLayer that changes a layer (process-wide), so a mirror of layers
+    // (physics) compares them only after one changed.
+    static uint64_t LayerChanges();
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

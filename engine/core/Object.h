@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything that lives in a scene, and the weak handle that reads empty once its
 // object has been destroyed (the game compares destroyed objects to "none" all the time).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -16,6 +17,12 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects and components come from size-class pools (see ObjectPool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+    static void* operator new(std::size_t, void* at) noexcept { return at; }
+    static void operator delete(void*, void*) noexcept {}
 
     uint64_t InstanceId() const { return id_; }
     // True from the Destroy call until the object is gone at the end of the frame.

@@ -6,6 +6,50 @@
 #include "engine/core/GameObject.h"
 
 namespace eng {
+namespace {
+std::vector<Transform*>& WatchedChanges() {
+    static std::vector<Transform*> list;
+    return list;
+}
+}  // namespace
+
+Transform::~Transform() {
+    if (!queued_) return;
+    auto& list = WatchedChanges();
+    // Usually among the latest changes.
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (*it == this) {
+            list.erase(std::next(it).base());
+            break;
+        }
+}
+
+void Transform::Queue() {
+    queued_ = true;
+    WatchedChanges().push_back(this);
+}
+
+std::vector<Transform*> Transform::TakeWatchedChanges() {
+    std::vector<Transform*> out;
+    out.swap(WatchedChanges());
+    for (Transform* t : out) t->queued_ = false;
+    return out;
+}
+
+void Transform::AddWatchUp(int32_t delta) {
+    for (Transform* t = this; t; t = t->parent_) t->watchBelow_ = uint32_t(int64_t(t->watchBelow_) + delta);
+}
+
+void Transform::Watch() {
+    ++watchSelf_;
+    AddWatchUp(1);
+}
+
+void Transform::Unwatch() {
+    ENG_ASSERT(watchSelf_ > 0, "unwatching a transform nobody watches");
+    --watchSelf_;
+    AddWatchUp(-1);
+}
 
 Transform* Transform::Find(const std::string& path) const {
     const Transform* at = this;
@@ -56,6 +100,7 @@ void Transform::DetachFromParent() {
         ++parent_->childHoles_;
     }
     go.slot_ = -1;
+    if (watchBelow_) parent_->AddWatchUp(-int32_t(watchBelow_));
     parent_ = nullptr;
 }
 
@@ -63,6 +108,7 @@ void Transform::AttachTo(Transform* parent) {
     parent_ = parent;
     gameObject().slot_ = static_cast<int>(parent->children_.size());
     parent->children_.push_back(this);
+    if (watchBelow_) parent->AddWatchUp(int32_t(watchBelow_));
 }
 
 void Transform::CompactChildren() const {

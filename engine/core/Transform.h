@@ -71,10 +71,34 @@ public:
     // notice static colliders moved by code or tweens.
     uint64_t changeCount() const;
 
+    // Watching, for a subsystem that mirrors transforms (physics): a change to a watched
+    // transform, or to any of its parents, puts the changed transform on one process-wide list,
+    // so the watcher looks only at what moved instead of polling every transform it holds.
+    // Counted: a transform may be watched for several components at once.
+    void Watch();
+    void Unwatch();
+    bool watched() const { return watchSelf_ != 0; }
+    // The changed transforms since the last call, each once; their watched descendants (see
+    // ForEachWatchedBelow) may have moved too. Destroyed transforms leave the list.
+    static std::vector<Transform*> TakeWatchedChanges();
+    template <typename F>
+    void ForEachWatchedBelow(F&& f) {
+        if (watchSelf_) f(*this);
+        if (watchBelow_ == watchSelf_) return;
+        for (Transform* c : children())
+            if (c->watchBelow_) c->ForEachWatchedBelow(f);
+    }
+    ~Transform() override;
+
 private:
     friend class GameObject;
     friend class Engine;
-    void Touch() { ++version_; }
+    void Touch() {
+        ++version_;
+        if (watchBelow_ && !queued_) Queue();
+    }
+    void Queue();
+    void AddWatchUp(int32_t delta);  // this and every parent
     void DetachFromParent();
     void AttachTo(Transform* parent);
     void CompactChildren() const;
@@ -87,6 +111,9 @@ private:
     Vec3 localScale_{1, 1, 1};
     uint32_t version_ = 0;
     mutable uint32_t childHoles_ = 0;
+    uint32_t watchBelow_ = 0;  // watches in this subtree, its own included
+    uint16_t watchSelf_ = 0;
+    bool queued_ = false;  // on the changed list
 };
 
 }  // namespace eng

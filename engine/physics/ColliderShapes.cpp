@@ -149,7 +149,11 @@ ShapeKey MakeShapeKey(const Collider& c) {
 
 bool SameShape(const Collider& c, const ShapeKey& k, const Vec3& scale) {
     if (k.kind != static_cast<int>(c.kind()) || k.scale != scale) return false;
-    switch (c.kind()) {
+    return SameShapeFields(c, k);
+}
+
+bool SameShapeFields(const Collider& c, const ShapeKey& k) {
+    switch (static_cast<ColliderKind>(k.kind)) {
         case ColliderKind::Box:
             return k.a == static_cast<const BoxCollider&>(c).size;
         case ColliderKind::Sphere:

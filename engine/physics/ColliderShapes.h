@@ -20,8 +20,8 @@ struct ShapeKey {
     Vec3 a{0, 0, 0};
     float b = 0, c = 0;
     int d = 0;
-    std::string primitive;
     Vec3 scale{1, 1, 1};
+    std::string primitive;  // last: the numbers above are what every step compares
     bool operator==(const ShapeKey&) const = default;
 };
 
@@ -29,6 +29,8 @@ ShapeKey MakeShapeKey(const Collider& c);
 // MakeShapeKey(c) == key, without building one; `scale` stands for the transform's, which
 // only changes along with its change count.
 bool SameShape(const Collider& c, const ShapeKey& key, const Vec3& scale);
+// The fields alone, for a key made from this very collider (its kind never changes), at its scale.
+bool SameShapeFields(const Collider& c, const ShapeKey& key);
 
 // Where a collider's shape sits in the world: the transform's pose moved by the scaled centre.
 struct ShapePose {

@@ -84,10 +84,12 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& s : colliders) {
         if (s->object) world.removeCollisionObject(s->object.get());
         s->collider->state_ = nullptr;
+        s->transform->Unwatch();
     }
     for (auto& b : bodies) {
         if (b->body) world.removeRigidBody(b->body.get());
         b->rb->state_ = nullptr;
+        b->transform->Unwatch();
     }
 }
 
@@ -157,6 +159,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     auto s = std::make_unique<ColliderState>();
     s->collider = c;
     s->transform = &c->transform();
+    s->transform->Watch();
     c->state_ = s.get();
     ColliderState& ref = *s;
     colliders.push_back(std::move(s));
@@ -167,9 +170,11 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     ColliderState* s = c->state_;
     if (!s) return;
     EndPairsOf(c);
-    std::erase_if(contactPairs, [c](const PairKey& k) { return k.first == c || k.second == c; });
+    while (!s->touching.empty()) EraseContactPair(*s, *s->touching.back());
     Unplace(*s);
     c->state_ = nullptr;
+    if (s->dirty) std::erase(dirtyColliders, s);
+    s->transform->Unwatch();
     std::erase_if(colliders, [s](const auto& p) { return p.get() == s; });
 }
 
@@ -224,7 +229,8 @@ void PhysicsWorld::Place(ColliderState& s) {
             o.forceActivationState(DISABLE_DEACTIVATION);
         world.updateSingleAabb(&o);
         s.seenChange = c.transform().changeCount();
-        Stir(o);
+        Stir(s);
+        if (s.character) characters.push_back(&s);
         btVector3 mn, mx;
         o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
         WakeBodiesNear(mn, mx);
@@ -243,8 +249,7 @@ void PhysicsWorld::Unplace(ColliderState& s) {
     if (s.object) {
         btVector3 mn, mx;
         s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), mn, mx);
-        world.removeCollisionObject(s.object.get());
-        s.object.reset();
+        DropObject(s);
         WakeBodiesNear(mn, mx);
     }
     s.hasPrevious = false;
@@ -255,6 +260,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     auto b = std::make_unique<RigidbodyState>();
     b->rb = rb;
     b->transform = &rb->transform();
+    b->transform->Watch();
     rb->state_ = b.get();
     RigidbodyState& ref = *b;
     bodies.push_back(std::move(b));
@@ -279,16 +285,14 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     RigidbodyState* b = rb->state_;
     if (!b) return;
     rb->state_ = nullptr;
+    b->transform->Unwatch();
     if (b->body) world.removeRigidBody(b->body.get());
     std::vector<ColliderState*> moved;
     for (auto& s : colliders)
         if (s->attachedTo == rb || s->body == b) moved.push_back(s.get());
     for (ColliderState* s : moved) {
         if (s->body == b) s->body = nullptr;
-        if (s->object) {
-            world.removeCollisionObject(s->object.get());
-            s->object.reset();
-        }
+        DropObject(*s);
     }
     b->members.clear();
     std::erase_if(bodies, [b](const auto& p) { return p.get() == b; });
@@ -391,11 +395,39 @@ void PhysicsWorld::RebuildBody(RigidbodyState& b) {
 
 // ---------------------------------------------------------------- step
 
+void PhysicsWorld::TakeNotices() {
+    for (Transform* changed : Transform::TakeWatchedChanges())
+        changed->ForEachWatchedBelow([this](Transform& t) {
+            for (const auto& comp : t.gameObject().components()) {
+                if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+                    if (c->state_) MarkDirty(*c->state_);
+                } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->state_) {
+                    rb->state_->dirty = true;
+                }
+            }
+        });
+}
+
+void PhysicsWorld::MarkDirty(ColliderState& s) {
+    if (s.dirty) return;
+    s.dirty = true;
+    dirtyColliders.push_back(&s);
+}
+
 void PhysicsWorld::Sync() {
+    TakeNotices();
+    // The fields are plain members, so they are compared; a layer only once some layer changed.
+    const uint64_t layerChanges = GameObject::LayerChanges();
+    const bool layersChanged = layerChanges != seenLayerChanges;
+    seenLayerChanges = layerChanges;
     std::set<RigidbodyState*> rebuild;
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState& s = *colliders[i];
         Collider& c = *s.collider;
+        if (!s.dirty && c.isTrigger == s.isTrigger && c.characterCapsule_ == s.character &&
+            !(layersChanged && c.gameObject().layer() != s.layer) && SameShapeFields(c, s.key))
+            continue;
+        s.dirty = false;
         const uint64_t cc = s.transform->changeCount();
         const bool moved = s.object ? cc != s.seenChange : (s.body && RelativeChange(s, cc) != s.seenRelative);
         const bool rbMoved = s.body && cc != s.seenChange;
@@ -418,7 +450,7 @@ void PhysicsWorld::Sync() {
             btVector3 mn, mx;
             s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), mn, mx);
             if (reshape) RebuildShape(s);
-            Stir(*s.object);
+            Stir(s);
             s.object->setWorldTransform(target);
             world.updateSingleAabb(s.object.get());
             WakeBodiesNear(mn, mx);
@@ -429,6 +461,7 @@ void PhysicsWorld::Sync() {
             rebuild.insert(s.body);
         }
     }
+    dirtyColliders.clear();
     for (auto& bp : bodies) {
         RigidbodyState& b = *bp;
         if (rebuild.count(&b)) {
@@ -437,6 +470,8 @@ void PhysicsWorld::Sync() {
         } else {
             RefreshBody(b);
         }
+        if (!b.dirty && !b.hasMoveTarget && !b.hasRotationTarget) continue;
+        b.dirty = false;
         btRigidBody& body = *b.body;
         const Transform& t = *b.transform;
         const uint64_t cc = t.changeCount();
@@ -459,13 +494,15 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::FollowBodies() {
     // Triggers on a body that the step just moved go with it before overlaps are looked for.
-    for (auto& sp : colliders) {
+    // They stay marked: the next sync finds them where their transform says and moves on.
+    TakeNotices();
+    for (ColliderState* sp : dirtyColliders) {
         ColliderState& s = *sp;
         if (!s.object || !s.attachedTo || !s.attachedTo->state_ || !s.attachedTo->state_->Dynamic()) continue;
         const uint64_t cc = s.transform->changeCount();
         if (cc == s.seenChange) continue;
         s.seenChange = cc;
-        Stir(*s.object);
+        Stir(s);
         s.object->setWorldTransform(TargetPose(s));
         world.updateSingleAabb(s.object.get());
     }
@@ -475,7 +512,9 @@ void PhysicsWorld::WriteBackBodies() {
     for (auto& bp : bodies) {
         RigidbodyState& b = *bp;
         const bool targeted = b.hasMoveTarget || b.hasRotationTarget;
-        if (!targeted && !(b.Dynamic() && b.body->isActive())) continue;  // untouched: Sync's view holds
+        const bool moving = b.Dynamic() && b.body->isActive();
+        if (moving) awake.push_back(&b);     // woken during the step, or still awake
+        if (!targeted && !moving) continue;  // untouched: Sync's view holds
         Transform& t = *b.transform;
         if (b.Dynamic()) {
             const btTransform w =
@@ -492,17 +531,68 @@ void PhysicsWorld::WriteBackBodies() {
 
 void PhysicsWorld::Step(float dt) {
     Sync();
+    awake.clear();
     for (auto& b : bodies) {
         b->preStepVelocity = b->body->getLinearVelocity();
-        if (b->body->isActive()) Stir(*b->body);
+        if (b->body->isActive()) {
+            Stir(*b->body);
+            awake.push_back(b.get());
+        }
     }
     world.stepSimulation(dt, 0, dt);
     WriteBackBodies();
     FollowBodies();
-    FindTriggerPairs();
-    FindContacts();
+    const std::vector<ColliderState*> unsettled = Unsettled();
+    FindTriggerPairs(unsettled);
+    FindContacts(unsettled);
     ++stepCount;  // what moves or joins from here on counts for the next step
+    for (ColliderState* st : stirred)
+        if (st) st->stirredSlot = -1;
+    stirred.clear();
     Deliver();
+}
+
+void PhysicsWorld::Stir(ColliderState& s) {
+    Stir(*s.object);
+    if (s.stirredSlot >= 0) return;
+    s.stirredSlot = int(stirred.size());
+    stirred.push_back(&s);
+}
+
+void PhysicsWorld::DropObject(ColliderState& s) {
+    std::erase(characters, &s);
+    if (!s.object) return;
+    world.removeCollisionObject(s.object.get());
+    s.object.reset();
+    if (s.stirredSlot >= 0) stirred[size_t(s.stirredSlot)] = nullptr;
+    s.stirredSlot = -1;
+}
+
+std::vector<ColliderState*> PhysicsWorld::Unsettled() {
+    const uint64_t mark = ++listings;
+    std::vector<ColliderState*> out;
+    auto add = [&](ColliderState* s) {
+        if (!s || s->listedAt == mark) return;
+        s->listedAt = mark;
+        out.push_back(s);
+    };
+    for (RigidbodyState* b : awake)
+        for (ColliderState* m : b->members) add(m);
+    for (ColliderState* s : stirred) add(s);
+    for (ColliderState* s : characters) add(s);
+    return out;
+}
+
+void PhysicsWorld::AddContactPair(ColliderState& a, ColliderState& b) {
+    if (!contactPairs.insert(Key(a.collider, b.collider)).second) return;
+    a.touching.push_back(&b);
+    b.touching.push_back(&a);
+}
+
+void PhysicsWorld::EraseContactPair(ColliderState& a, ColliderState& b) {
+    contactPairs.erase(Key(a.collider, b.collider));
+    std::erase(a.touching, &b);
+    std::erase(b.touching, &a);
 }
 
 // ---------------------------------------------------------------- triggers
@@ -575,7 +665,7 @@ float SweepThreshold(const ColliderState& s) {
 
 }  // namespace
 
-void PhysicsWorld::FindTriggerPairs() {
+void PhysicsWorld::FindTriggerPairs(const std::vector<ColliderState*>& unsettled) {
     std::set<PairKey> now, touched;
     // Candidates are the broadphase's pairs with a trigger in them (see TriggerPairFilter).
     btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
@@ -608,8 +698,9 @@ void PhysicsWorld::FindTriggerPairs() {
         cb.out = &now;
         if (cb.needsCollision(other->getBroadphaseHandle())) world.contactPairTest(self->object.get(), other, cb);
     }
-    // Fast movers: a small trigger can cross a thin one inside a single step.
-    for (auto& sp : colliders) {
+    // Fast movers: a small trigger can cross a thin one inside a single step. What slept
+    // through the step is where it was.
+    for (ColliderState* sp : unsettled) {
         ColliderState& s = *sp;
         if (!s.mobile) continue;
         if (const btCollisionObject* o = ObjectOf(s); s.hasPrevious && o && Still(o)) continue;  // where it was
@@ -685,7 +776,7 @@ void PhysicsWorld::EndPairsOf(Collider* c) {
 
 // ---------------------------------------------------------------- contacts
 
-void PhysicsWorld::FindContacts() {
+void PhysicsWorld::FindContacts(const std::vector<ColliderState*>& unsettled) {
     struct Found {
         ColliderState* a = nullptr;
         ColliderState* b = nullptr;
@@ -721,16 +812,18 @@ void PhysicsWorld::FindContacts() {
     std::vector<PairKey> fresh;
     for (auto& [k, f] : now)
         if (!contactPairs.count(k)) fresh.push_back(k);
-    // A pair not seen this step has ended, unless both sides slept through it.
-    std::erase_if(contactPairs, [&](const PairKey& k) {
-        if (now.count(k)) return false;
-        const ColliderState* a = k.first->state_;
-        const ColliderState* b = k.second->state_;
-        const btCollisionObject* oa = a ? ObjectOf(*a) : nullptr;
-        const btCollisionObject* ob = b ? ObjectOf(*b) : nullptr;
-        return !(oa && ob && Still(oa, true) && Still(ob, true));
-    });
-    contactPairs.insert(fresh.begin(), fresh.end());
+    // A pair not seen this step has ended, unless both sides slept through it: only pairs
+    // with an unsettled side can have.
+    std::vector<std::pair<ColliderState*, ColliderState*>> ended;
+    for (ColliderState* a : unsettled)
+        for (ColliderState* b : a->touching) {
+            if (now.count(Key(a->collider, b->collider))) continue;
+            const btCollisionObject* oa = ObjectOf(*a);
+            const btCollisionObject* ob = ObjectOf(*b);
+            if (!(oa && ob && Still(oa, true) && Still(ob, true))) ended.emplace_back(a, b);
+        }
+    for (auto [a, b] : ended) EraseContactPair(*a, *b);
+    for (const PairKey& k : fresh) AddContactPair(*now[k].a, *now[k].b);
     std::sort(fresh.begin(), fresh.end(), ByAge);
     for (const PairKey& k : fresh) {
         Found& f = now[k];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/physics/ColliderShapes.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -30,18 +31,24 @@ inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(
 // What a collision object's user index says it is.
 enum ObjectKind : int { kObjectCollider = 1, kObjectBody = 2, kObjectQuery = 3 };
 
+// What every sync compares comes first, so a collider that did not change costs one read.
+// Pooled like the components, so a pass over the colliders reads them in a row.
 struct ColliderState {
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) { PoolFree(p, size); }
     Collider* collider = nullptr;
-    const Transform* transform = nullptr;  // the collider's, kept at hand for the per-step checks
-    std::unique_ptr<btCollisionShape> shape;
-    Vec3 shapeOffset{0, 0, 0};
-    ShapeKey key;
+    Transform* transform = nullptr;  // the collider's, kept at hand for the per-step checks
+    // Its transform or a parent's changed since the last sync (told by the transform).
+    bool dirty = false;
     bool isTrigger = false;
     // A collider with a body, or a character capsule. Two colliders that are neither (both
     // sit still unless code moves them) never make trigger events together.
     bool mobile = false;
     bool character = false;
     int layer = 0;
+    ShapeKey key;
+    std::unique_ptr<btCollisionShape> shape;
+    Vec3 shapeOffset{0, 0, 0};
     // Standalone: its own collision object (static, moved by code, or any trigger).
     std::unique_ptr<btCollisionObject> object;
     // Compound member: the body whose compound holds this shape.
@@ -51,11 +58,17 @@ struct ColliderState {
     uint64_t seenRelative = ~0ull;    // member: change count relative to the body's transform
     btTransform previous;             // world pose at the end of the last step (sweeps)
     bool hasPrevious = false;
+    std::vector<ColliderState*> touching;  // the other sides of its contact pairs
+    int stirredSlot = -1;                  // in PhysicsWorld::stirred
+    uint64_t listedAt = 0;                 // the last Unsettled() that listed it
 };
 
 struct RigidbodyState {
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) { PoolFree(p, size); }
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;  // the body's
+    bool dirty = false;              // as ColliderState::dirty
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;  // stands in while the body has no collider
     std::unique_ptr<btRigidBody> body;
@@ -114,10 +127,25 @@ struct PhysicsWorld {
     std::set<PairKey> contactPairs;
     std::vector<PhysicsEvent> pending;
     int delivering = 0;
+    // Colliders whose transform changed, in the order they were told; cleared by Sync.
+    std::vector<ColliderState*> dirtyColliders;
+    uint64_t seenLayerChanges = 0;
     // Counts steps. A collision object's second user index holds the step in which we last
     // placed, moved or reshaped it (standalone), or in which it began awake (body).
     uint64_t stepCount = 1;
     void Stir(btCollisionObject& o) const { o.setUserIndex2(int(stepCount)); }
+    void Stir(ColliderState& s);  // its own object, remembered for this step's passes
+    // What may not sleep through this step, so the passes after it look at nothing else:
+    // standalone colliders stirred for it (null where one left), characters (always awake),
+    // bodies awake when it began or ended.
+    std::vector<ColliderState*> stirred;
+    std::vector<ColliderState*> characters;
+    std::vector<RigidbodyState*> awake;
+    uint64_t listings = 0;
+    std::vector<ColliderState*> Unsettled();
+    void AddContactPair(ColliderState& a, ColliderState& b);
+    void EraseContactPair(ColliderState& a, ColliderState& b);
+    void DropObject(ColliderState& s);  // out of the world and forgotten by the lists above
 
     // Membership.
     void AddCollider(Collider* c);
@@ -130,13 +158,17 @@ struct PhysicsWorld {
     void RefreshBody(RigidbodyState& b);  // rebuilds if the component's settings changed
     void RebuildShape(ColliderState& s);
 
+    // Change notices: marks what sits on transforms that changed since the last call.
+    void TakeNotices();
+    void MarkDirty(ColliderState& s);
+
     // Step.
     void Sync();
     void Step(float dt);
     void WriteBackBodies();
     void FollowBodies();
-    void FindTriggerPairs();
-    void FindContacts();
+    void FindTriggerPairs(const std::vector<ColliderState*>& unsettled);
+    void FindContacts(const std::vector<ColliderState*>& unsettled);
     void Deliver();
     void EndPairsOf(Collider* c);  // exits now, for a collider leaving the world
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -454,6 +455,93 @@ TEST_F(PhysicsFixture, SleepingBodyLiftedAndDroppedLandsAgain) {
     crate->transform().SetPosition({0, 2, 0});
     w.Run(2.0);
     EXPECT_EQ(Take(), (Events{"crate hit floor"}));
+}
+
+// A body asleep is not looked at until its transform tells of a change, however far up it was made.
+TEST_F(PhysicsFixture, SleeperMovedByAGrandparentIsPlaced) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* rig = w.Create("rig");
+    auto* arm = w.Create("arm", &rig->transform());
+    auto* crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1});
+    crate->transform().SetParent(&arm->transform());
+    auto* rb = crate->AddComponent<eng::Rigidbody>();
+    Log(crate);
+    w.Run(4.0);
+    ASSERT_TRUE(rb->IsSleeping());
+    Take();
+    rig->transform().SetPosition({3, 2, 0});
+    w.Step();
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_NEAR(crate->transform().position().x, 3.f, 1e-3);
+    EXPECT_GT(crate->transform().position().y, 2.f);
+    w.Run(2.0);
+    EXPECT_EQ(Take(), (Events{"crate hit floor"}));
+    EXPECT_FALSE(eng::Physics::Raycast({0, 5, 0}, {0, -1, 0}, 4.9f)) << "nothing left where it slept";
+}
+
+struct FieldCase {
+    const char* name;
+    std::function<void(eng::GameObject*)> change;
+    int layerMask;
+    float expectedDistance;  // < 0: no hit
+};
+
+class PhysicsSleeperField : public PhysicsFixture, public ::testing::WithParamInterface<FieldCase> {};
+
+// Fields are plain members: a change to one on a body asleep, whose transform stays put, still counts.
+TEST_P(PhysicsSleeperField, ChangeIsSeenAtTheNextStep) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* crate = Box("crate", {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
+    auto* rb = crate->AddComponent<eng::Rigidbody>();
+    w.Run(4.0);
+    ASSERT_TRUE(rb->IsSleeping());
+    eng::RaycastHit hit;
+    ASSERT_TRUE(eng::Physics::Raycast({-5, 0.25f, 0}, {1, 0, 0}, hit, 20.f));
+    EXPECT_NEAR(hit.distance, 4.75f, 1e-2);
+    GetParam().change(crate);
+    w.Step();
+    const bool found = eng::Physics::Raycast({-5, 0.25f, 0}, {1, 0, 0}, hit, 20.f, GetParam().layerMask);
+    if (GetParam().expectedDistance < 0) {
+        EXPECT_FALSE(found);
+    } else {
+        ASSERT_TRUE(found);
+        EXPECT_NEAR(hit.distance, GetParam().expectedDistance, 1e-2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PhysicsSleeperField,
+    ::testing::Values(
+        FieldCase{"Size",
+                  [](auto* c) {
+                      c->template GetComponent<eng::BoxCollider>()->size = {2, 0.5f, 0.5f};
+                  },
+                  ~0, 4.f},
+        FieldCase{"Trigger", [](auto* c) { c->template GetComponent<eng::BoxCollider>()->isTrigger = true; }, ~0, -1.f},
+        FieldCase{"LayerMaskedOut", [](auto* c) { c->SetLayer(5); }, ~(1 << 5), -1.f},
+        FieldCase{"LayerMaskedIn", [](auto* c) { c->SetLayer(5); }, 1 << 5, 4.75f},
+        FieldCase{"Disabled", [](auto* c) { c->template GetComponent<eng::BoxCollider>()->SetEnabled(false); }, ~0,
+                  -1.f}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PhysicsFixture, SleeperHitByAMoverWakes) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* crate = Box("crate", {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
+    auto* rb = crate->AddComponent<eng::Rigidbody>();
+    Log(crate);
+    w.Run(4.0);
+    ASSERT_TRUE(rb->IsSleeping());
+    Take();
+    auto* ball = Ball("ball", {-3, 0.25f, 0}, 0.25f);
+    auto* thrown = ball->AddComponent<eng::Rigidbody>();
+    thrown->useGravity = false;
+    thrown->SetVelocity({6, 0, 0});
+    w.Run(1.0);
+    // The ball, rolling where the crate slides, may catch it up again: each touch is a new hit.
+    const Events hits = Take();
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(std::count(hits.begin(), hits.end(), "crate hit ball"), long(hits.size())) << hits.front();
+    EXPECT_GT(crate->transform().position().x, 0.2f) << "the sleeper was pushed";
 }
 
 struct ForceCase {
