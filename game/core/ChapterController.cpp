@@ -7,8 +7,6 @@
 #include "engine/motor/KinematicCharacterMotor.h"
 #include "game/core/Constant.h"
 #include "game/core/GameManager.h"
-#include "game/core/InfoPanel.h"
-#include "game/core/IngamePanelManager.h"
 #include "game/core/QuestInfor.h"
 #include "game/interaction/InputSystem.h"
 #include "game/interaction/MyCharacterController.h"
@@ -77,12 +75,6 @@ void ChapterController::OnInitQuest(int indexQuest) {
 }
 
 void ChapterController::OnQuestInteract(int indexQuest) {
-    // The first play's tutorials teach walking and firing; a player who has cleared a quest knows
-    // both, and the panels would only cover the view for the rest of the chapter.
-    if (indexQuest > 0) {
-        IngamePanelManager* panels = IngamePanelManager::Instance();
-        if (panels && panels->infoPanel) panels->infoPanel->ShowTuto(false);
-    }
     const QuestInfor* entry = QuestEntry(indexQuest);
     if (!entry) return;
     if (SoundManager* sound = SoundManager::Instance.Get()) {

@@ -17,7 +17,6 @@ public:
     virtual void OnInitQuest(int indexQuest);
     // Each time the chapter moves on to quest indexQuest, and for the current quest after a
     // revive: the entry's sounds, music and vibrations, then the interstitial if it has one.
-    // Past quest 0 it also hides the first play's tutorials.
     virtual void OnQuestInteract(int indexQuest);
 
 protected:

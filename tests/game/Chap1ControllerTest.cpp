@@ -270,31 +270,6 @@ TEST(Chap1Controller, EnteringQuestSevenVibratesStronglyOnceAndSixShowsTheQuestC
     EXPECT_EQ(run.ads->Count("ShowInterstitial"), 1) << "7 is no ad quest";
 }
 
-// The first play's tutorials stay up through quest 0, a revive there included, and go once the
-// player has cleared it: they would cover the view for the rest of the chapter.
-TEST(Chap1Controller, TheFirstPlaysTutorialsGoOnceTheFirstQuestIsCleared) {
-    ChapterOneRun run(0);
-    std::vector<eng::GameObject*> tutorials;
-    for (const char* name : {"TutoMove", "TutoHands"}) {
-        tutorials.push_back(run.cw.w.Create(name, &run.cw.info->transform()));
-        run.cw.info->tutorials.emplace_back(tutorials.back());
-    }
-    run.cw.info->ShowTuto(true);
-    auto shown = [&] {
-        return std::all_of(tutorials.begin(), tutorials.end(), [](eng::GameObject* t) { return t->activeSelf(); });
-    };
-    auto hidden = [&] {
-        return std::none_of(tutorials.begin(), tutorials.end(), [](eng::GameObject* t) { return t->activeSelf(); });
-    };
-    run.cw.gm->ResetCurrentQuest();
-    run.cw.w.Step();
-    EXPECT_TRUE(shown()) << "a revive at quest 0";
-    run.cw.Advance();
-    run.cw.w.Step();
-    ASSERT_EQ(run.cw.gm->CurrentQuest(), 1);
-    EXPECT_TRUE(hidden());
-}
-
 // The long arm takes Tansy whether the chapter enters the ending or resumes there, and not
 // a quest earlier.
 TEST(Chap1Controller, TheEndingStartsTheGrabOnEnteringAndOnResuming) {
