@@ -5,9 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/data/Localization.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/Constant.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/GameManager.h"
@@ -40,7 +42,8 @@ void WinPanel::Describe(eng::TypeBuilder<WinPanel>& t) {
         .Field("homeButton", &WinPanel::homeButton)
         .Field("nextButton", &WinPanel::nextButton)
         .Field("replayButton", &WinPanel::replayButton)
-        .Field("openChapterPanel", &WinPanel::openChapterPanel);
+        .Field("openChapterPanel", &WinPanel::openChapterPanel)
+        .Field("subtitle", &WinPanel::subtitle);
 }
 
 void WinPanel::Awake() {
@@ -86,6 +89,7 @@ void WinPanel::Start() {
     const bool last = IsLastChapter();
     if (nextButton) nextButton->gameObject().SetActive(!last);
     if (replayButton) replayButton->gameObject().SetActive(last);
+    if (subtitle) subtitle->text = eng::Localization::Get(last ? "win_subtitle_last" : "win_subtitle");
     ShowStage(passStageImg.Get(), passStages, chapter);
     ShowStage(stickPassStageImg.Get(), stickPassStages, chapter);
 }

@@ -12,6 +12,7 @@
 namespace eng {
 class Button;
 class Image;
+class Text;
 }  // namespace eng
 
 class OpenChapterPanel;
@@ -26,6 +27,7 @@ public:
     eng::Ref<eng::Button> nextButton;          // PlayNext
     eng::Ref<eng::Button> replayButton;        // Replay; shown instead of next after the last chapter
     eng::Ref<OpenChapterPanel> openChapterPanel;
+    eng::Ref<eng::Text> subtitle;  // "chapter cleared", or the end of the story after the last
 
     static void Describe(eng::TypeBuilder<WinPanel>& t);
 

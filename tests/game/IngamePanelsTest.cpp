@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/data/Localization.h"
 #include "engine/data/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -274,12 +275,14 @@ struct NextCase {
     bool nextShown;
     const char* quantity;  // the unlock panel's counts after PlayNext; null: the panel stays shut
     const char* scene;     // after PlayNext (or Replay when there is no next)
+    const char* subtitle;  // the line under the title
 };
 
 class WinPanelNext : public ::testing::TestWithParam<NextCase> {};
 
 TEST_P(WinPanelNext, OpensTheNextUnlockPanelOrOffersAReplayAfterTheLast) {
     const NextCase& c = GetParam();
+    eng::Localization::SetLanguage("English");  // an earlier test in the process may have set its own words
     PanelWorld p;
     std::vector<ChapterInforSO> chapters(4);
     for (int i = 0; i < 4; ++i) chapters[static_cast<size_t>(i)].requiredToyAmount = 5 * i;
@@ -299,6 +302,8 @@ TEST_P(WinPanelNext, OpensTheNextUnlockPanelOrOffersAReplayAfterTheLast) {
     WinPanel& win = *p.panels->winPanel->GetComponent<WinPanel>();
     EXPECT_EQ(win.nextButton->gameObject().activeSelf(), c.nextShown);
     EXPECT_EQ(win.replayButton->gameObject().activeSelf(), !c.nextShown);
+    ASSERT_TRUE(win.subtitle);
+    EXPECT_EQ(win.subtitle->text, c.subtitle);
     const int plays = p.player().playTimes;
     if (c.nextShown)
         win.nextButton->onClick.Invoke();
@@ -320,9 +325,12 @@ TEST_P(WinPanelNext, OpensTheNextUnlockPanelOrOffersAReplayAfterTheLast) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, WinPanelNext,
-    ::testing::Values(NextCase{"ChapterOneOpensTwo", 0, true, "<sprite=0><color=#A73333>3<color=#FFFF>/5", "Home"},
-                      NextCase{"ChapterThreeOpensFour", 2, true, "<sprite=0><color=#A73333>3<color=#FFFF>/15", "Home"},
-                      NextCase{"AfterTheLastChapterAReplay", 3, false, nullptr, "_Game/Scenes/Chapter 4"}),
+    ::testing::Values(NextCase{"ChapterOneOpensTwo", 0, true, "<sprite=0><color=#A73333>3<color=#FFFF>/5", "Home",
+                               "Chapter cleared"},
+                      NextCase{"ChapterThreeOpensFour", 2, true, "<sprite=0><color=#A73333>3<color=#FFFF>/15", "Home",
+                               "Chapter cleared"},
+                      NextCase{"AfterTheLastChapterAReplay", 3, false, nullptr, "_Game/Scenes/Chapter 4",
+                               "You found Tansy, and the way down. The end."}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Without a mouse: the first key shows the selection on the next button, Enter opens the unlock
