@@ -17,13 +17,19 @@
 
 namespace {
 
-TEST(TutorialHint, WalkingHidesTheMoveHintAndAHandShotTheHandsHint) {
-    gametest::SavedDataScope scope;
+// The shipped chapter 1 on a first play, two frames in.
+bool StartChapterOneFresh(gametest::SavedDataScope& scope) {
     eng::Prefs::SetString(Constant::DataKey_PlayerData, gametest::kFreshPlayerRecord);
     scope.w.engine.buildList = {"_Game/Scenes/Chapter 1"};
     eng::SceneFile::InstallSceneResolver();
-    ASSERT_TRUE(scope.w.engine.LoadSceneNow("_Game/Scenes/Chapter 1"));
+    if (!scope.w.engine.LoadSceneNow("_Game/Scenes/Chapter 1")) return false;
     scope.w.Step(2);
+    return true;
+}
+
+TEST(TutorialHint, WalkingHidesTheMoveHintAndAHandShotTheHandsHint) {
+    gametest::SavedDataScope scope;
+    ASSERT_TRUE(StartChapterOneFresh(scope));
     auto* info = eng::Engine::Get().FindObjectOfType<InfoPanel>(true);
     ASSERT_NE(info, nullptr);
     ASSERT_EQ(info->tutorials.size(), 2u);
@@ -57,11 +63,7 @@ TEST(TutorialHint, WalkingHidesTheMoveHintAndAHandShotTheHandsHint) {
 
 TEST(HandButtonColor, TheRightButtonWearsTheColourOfTheRightHand) {
     gametest::SavedDataScope scope;
-    eng::Prefs::SetString(Constant::DataKey_PlayerData, gametest::kFreshPlayerRecord);
-    scope.w.engine.buildList = {"_Game/Scenes/Chapter 1"};
-    eng::SceneFile::InstallSceneResolver();
-    ASSERT_TRUE(scope.w.engine.LoadSceneNow("_Game/Scenes/Chapter 1"));
-    scope.w.Step(2);
+    ASSERT_TRUE(StartChapterOneFresh(scope));
     auto* tint = eng::Engine::Get().FindObjectOfType<HandButtonColor>(true);
     ASSERT_NE(tint, nullptr);
     const eng::Image* button = tint->GetComponent<eng::Image>();
