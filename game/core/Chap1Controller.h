@@ -12,6 +12,7 @@ class LankyHand;
 
 class Chap1Controller : public ChapterController {
 public:
+    Chap1Controller() : ChapterController("Chap1Controller", {4, 6, 8, 10}) {}
     static constexpr int kGrabQuest = 13;  // the long arm takes Tansy as this quest begins
     eng::Ref<LankyHand> animLankyHand;
 
@@ -20,13 +21,6 @@ public:
     void OnInitQuest(int indexQuest) override;
     void OnQuestInteract(int indexQuest) override;
 
-    const std::vector<int>& QuestsWithAds() const { return _questContainsAds; }
-
-protected:
-    bool ShowsInterstitial(int indexQuest, const QuestInfor& entry) const override;
-
 private:
     void PlayGrab();
-
-    const std::vector<int> _questContainsAds{4, 6, 8, 10};
 };

@@ -10,10 +10,6 @@ void Chap2Controller::Describe(eng::TypeBuilder<Chap2Controller>& t) {
     t.Field("fxError", &Chap2Controller::fxError).Required();
 }
 
-bool Chap2Controller::ShowsInterstitial(int indexQuest, const QuestInfor& entry) const {
-    return FixedInterstitial("Chap2Controller", _questContainsAds, indexQuest, entry);
-}
-
 void Chap2Controller::ShowError() {
     if (!fxError) return;
     StretchHand* hands = PlayerHands();

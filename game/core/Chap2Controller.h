@@ -11,6 +11,7 @@
 
 class Chap2Controller : public ChapterController {
 public:
+    Chap2Controller() : ChapterController("Chap2Controller", {4, 7, 8, 9}) {}
     eng::Ref<eng::GameObject> fxError;  // sparks over the broken right launcher
 
     static void Describe(eng::TypeBuilder<Chap2Controller>& t);
@@ -18,16 +19,9 @@ public:
     void OnInitQuest(int indexQuest) override;
     void OnQuestInteract(int indexQuest) override;
 
-    const std::vector<int>& QuestsWithAds() const { return _questContainsAds; }
-
     static constexpr int kBreakQuest = 2;  // the right hand breaks on entering it
-
-protected:
-    bool ShowsInterstitial(int indexQuest, const QuestInfor& entry) const override;
 
 private:
     // Shows the error effect, riding on the right launcher so it sparks where the hand was.
     void ShowError();
-
-    const std::vector<int> _questContainsAds{4, 7, 8, 9};
 };

@@ -21,10 +21,6 @@ void Chap3Controller::Describe(eng::TypeBuilder<Chap3Controller>& t) {
         .Required();
 }
 
-bool Chap3Controller::ShowsInterstitial(int indexQuest, const QuestInfor& entry) const {
-    return FixedInterstitial("Chap3Controller", _questContainsAds, indexQuest, entry);
-}
-
 void Chap3Controller::SetAwake(bool awake) {
     if (!lanky) {
         eng::Log::Error("Chap3Controller: no chaser to wake or put to sleep");

@@ -17,6 +17,7 @@ class Fuzzle;
 
 class Chap3Controller : public ChapterController {
 public:
+    Chap3Controller() : ChapterController("Chap3Controller", {4, 7, 8, 9}) {}
     static constexpr int kLendQuest = 1;    // the green hand is lent as this quest begins
     static constexpr int kReturnQuest = 4;  // and taken back as this one begins
     static constexpr int kChaseQuest = 10;  // the chaser wakes
@@ -29,17 +30,10 @@ public:
     void OnInitQuest(int indexQuest) override;
     void OnQuestInteract(int indexQuest) override;
 
-    const std::vector<int>& QuestsWithAds() const { return _questContainsAds; }
-
-protected:
-    bool ShowsInterstitial(int indexQuest, const QuestInfor& entry) const override;
-
 private:
     // The high track, the alert and the chase cry, a light pulse, then the chaser at its start.
     void ChaseStart();
     // Behaviour, animator and body off (asleep) or on (hunting); its object is left as it is.
     void SetAwake(bool awake);
     void SetShown(bool shown);
-
-    const std::vector<int> _questContainsAds{4, 7, 8, 9};
 };

@@ -14,10 +14,6 @@ void Chap4Controller::Describe(eng::TypeBuilder<Chap4Controller>& t) {
         .Required();
 }
 
-bool Chap4Controller::ShowsInterstitial(int indexQuest, const QuestInfor& entry) const {
-    return FixedInterstitial("Chap4Controller", _questContainsAds, indexQuest, entry);
-}
-
 void Chap4Controller::ShowMonster(bool shown) {
     if (fuzzle)
         fuzzle->gameObject().SetActive(shown);

@@ -16,6 +16,7 @@ class Fuzzle;
 
 class Chap4Controller : public ChapterController {
 public:
+    Chap4Controller() : ChapterController("Chap4Controller", {4, 7, 11, 14}) {}
     static constexpr int kMonsterQuest = 8;  // it comes out as this quest begins
     static constexpr int kGoneQuest = 10;    // and is gone from this one on
 
@@ -27,13 +28,6 @@ public:
     void OnInitQuest(int indexQuest) override;
     void OnQuestInteract(int indexQuest) override;
 
-    const std::vector<int>& QuestsWithAds() const { return _questContainsAds; }
-
-protected:
-    bool ShowsInterstitial(int indexQuest, const QuestInfor& entry) const override;
-
 private:
     void ShowMonster(bool shown);
-
-    const std::vector<int> _questContainsAds{4, 7, 11, 14};
 };

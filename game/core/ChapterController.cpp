@@ -48,13 +48,12 @@ const QuestInfor* ChapterController::QuestEntry(int indexQuest) {
     return &entries[static_cast<size_t>(indexQuest)];
 }
 
-bool ChapterController::ShowsInterstitial(int, const QuestInfor& entry) const { return entry.interstitial; }
-
-bool ChapterController::FixedInterstitial(const char* script, const std::vector<int>& listed, int indexQuest,
-                                          const QuestInfor& entry) {
+bool ChapterController::ShowsInterstitial(int indexQuest, const QuestInfor& entry) const {
+    if (!script_) return entry.interstitial;
+    const auto& listed = _questContainsAds;
     const bool fixed = std::find(listed.begin(), listed.end(), indexQuest) != listed.end();
     if (fixed != entry.interstitial)
-        eng::Log::Errorf("{}: the chapter file {} an interstitial at quest {}; the fixed list wins", script,
+        eng::Log::Errorf("{}: the chapter file {} an interstitial at quest {}; the fixed list wins", script_,
                          entry.interstitial ? "asks for" : "leaves out", indexQuest);
     return fixed;
 }

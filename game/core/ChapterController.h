@@ -3,6 +3,7 @@
 // time the chapter enters a quest (also again after a revive). The cues of each quest (hands,
 // sounds, music, vibration, interstitial) come from the chapter file's entry for it; a chapter
 // script overrides these calls only for steps the file cannot describe.
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,6 +13,7 @@ class StretchHand;
 
 class ChapterController : public eng::Behaviour {
 public:
+    ChapterController() = default;  // the chapter file decides every cue
     // Once, at scene start, with the quest the chapter starts at: both hand buttons, the
     // entry's hands and its start sounds.
     virtual void OnInitQuest(int indexQuest);
@@ -19,14 +21,22 @@ public:
     // revive: the entry's sounds, music and vibrations, then the interstitial if it has one.
     virtual void OnQuestInteract(int indexQuest);
 
+    // The quests whose entry shows an interstitial, when the script fixes them; empty: the file says.
+    const std::vector<int>& QuestsWithAds() const { return _questContainsAds; }
+
 protected:
+    // A script whose interstitial quests are fixed: `script` names it in the error line when the
+    // chapter file disagrees (the list wins).
+    ChapterController(const char* script, std::vector<int> questsWithAds)
+        : script_(script), _questContainsAds(std::move(questsWithAds)) {}
+
     // The current chapter file's entry for the quest; an error line and null when it has none.
     static const QuestInfor* QuestEntry(int indexQuest);
     // The player's launcher, or null while the chapter has no player.
     static StretchHand* PlayerHands();
-    virtual bool ShowsInterstitial(int indexQuest, const QuestInfor& entry) const;
-    // For a script whose interstitial quests are fixed: whether indexQuest is listed, with an
-    // error line when the chapter file disagrees (the list wins).
-    static bool FixedInterstitial(const char* script, const std::vector<int>& listed, int indexQuest,
-                                  const QuestInfor& entry);
+    bool ShowsInterstitial(int indexQuest, const QuestInfor& entry) const;
+
+private:
+    const char* script_ = nullptr;  // null: the chapter file decides the interstitials
+    std::vector<int> _questContainsAds;
 };
