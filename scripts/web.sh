@@ -21,20 +21,8 @@ RECAST_TGZ="${TANSY_RECAST_TARBALL:-$SRC/../shared/third-party/recastnavigation-
 PREFIX="$CACHE/prefix"
 
 # ---------------------------------------------------------------- packages
-PKGS="emscripten cmake ninja-build pkg-config dpkg-dev tcl make gcc xz-utils
-nlohmann-json3-dev libglm-dev libstb-dev libfmt-dev fonts-dejavu-core chromium python3"
-missing=""
-for p in $PKGS; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  echo "web: installing$missing"
-  if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  # shellcheck disable=SC2086
-  $SUDO apt-get install -y -qq --no-install-recommends $missing
-fi
+"$SRC/scripts/setup.sh" emscripten cmake ninja-build pkg-config dpkg-dev tcl make gcc xz-utils \
+  nlohmann-json3-dev libglm-dev libstb-dev libfmt-dev fonts-dejavu-core chromium python3
 
 # Debian's emscripten finds its JavaScript helpers in Debian's node folder, and ships its
 # system libraries built (its cache is frozen).
