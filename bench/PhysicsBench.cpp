@@ -140,6 +140,10 @@ void PhysicsPlainRoomStep(benchmark::State& state) {
 }
 BENCHMARK(PhysicsPlainRoomStep)->Unit(benchmark::kMicrosecond);
 
+// Apart from the steps that put the bodies to sleep, so a profile can collect this alone
+// (callgrind --toggle-collect='*SleepingStep*').
+[[gnu::noinline]] void SleepingStep(eng::Engine& engine) { engine.Step(1.0 / 60.0); }
+
 void PhysicsSleepingBodies(benchmark::State& state) {
     eng::Log::SetMinLevel(eng::LogLevel::Error);
     eng::Engine engine;
@@ -158,7 +162,9 @@ void PhysicsSleepingBodies(benchmark::State& state) {
     };
     for (int i = 0; i < 600 && !asleep(); ++i) engine.Step(1.0 / 60.0);
     if (!asleep()) state.SkipWithError("the bodies did not fall asleep");
-    for (auto _ : state) engine.Step(1.0 / 60.0);
+    // A while asleep first, so every measured step is one of the steady state.
+    for (int i = 0; i < 60; ++i) engine.Step(1.0 / 60.0);
+    for (auto _ : state) SleepingStep(engine);
     if (!asleep()) state.SkipWithError("a body woke during the run");
     state.counters["per_body"] =
         benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

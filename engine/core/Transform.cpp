@@ -160,7 +160,11 @@ Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localR
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
+// Scale, rotate, move, up the parents: the matrix product without building a matrix a level.
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+    const Vec3 local = localPosition_ + localRotation_ * (localScale_ * p);
+    return parent_ ? parent_->TransformPoint(local) : local;
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }
 

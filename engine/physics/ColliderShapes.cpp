@@ -152,24 +152,6 @@ bool SameShape(const Collider& c, const ShapeKey& k, const Vec3& scale) {
     return SameShapeFields(c, k);
 }
 
-bool SameShapeFields(const Collider& c, const ShapeKey& k) {
-    switch (static_cast<ColliderKind>(k.kind)) {
-        case ColliderKind::Box:
-            return k.a == static_cast<const BoxCollider&>(c).size;
-        case ColliderKind::Sphere:
-            return k.b == static_cast<const SphereCollider&>(c).radius;
-        case ColliderKind::Capsule: {
-            const auto& cap = static_cast<const CapsuleCollider&>(c);
-            return k.b == cap.radius && k.c == cap.height && k.d == cap.direction;
-        }
-        case ColliderKind::Mesh: {
-            const auto& m = static_cast<const MeshCollider&>(c);
-            return k.primitive == m.primitive && k.a == m.size;
-        }
-    }
-    return false;
-}
-
 ShapePose ColliderPose(const Collider& c) {
     const Transform& t = c.transform();
     ShapePose p;

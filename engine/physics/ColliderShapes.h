@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
 
 class btCollisionShape;
 
 namespace eng {
 
-class Collider;
 class IDebugLineSink;
 
 // The numbers that decide a collider's Bullet shape; the shape is rebuilt when they change.
@@ -30,7 +30,24 @@ ShapeKey MakeShapeKey(const Collider& c);
 // only changes along with its change count.
 bool SameShape(const Collider& c, const ShapeKey& key, const Vec3& scale);
 // The fields alone, for a key made from this very collider (its kind never changes), at its scale.
-bool SameShapeFields(const Collider& c, const ShapeKey& key);
+// Inline: every step compares every collider's.
+inline bool SameShapeFields(const Collider& c, const ShapeKey& k) {
+    switch (static_cast<ColliderKind>(k.kind)) {
+        case ColliderKind::Box:
+            return k.a == static_cast<const BoxCollider&>(c).size;
+        case ColliderKind::Sphere:
+            return k.b == static_cast<const SphereCollider&>(c).radius;
+        case ColliderKind::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            return k.b == cap.radius && k.c == cap.height && k.d == cap.direction;
+        }
+        case ColliderKind::Mesh: {
+            const auto& m = static_cast<const MeshCollider&>(c);
+            return k.primitive == m.primitive && k.a == m.size;
+        }
+    }
+    return false;
+}
 
 // Where a collider's shape sits in the world: the transform's pose moved by the scaled centre.
 struct ShapePose {

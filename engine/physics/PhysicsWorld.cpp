@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -29,9 +31,14 @@ float Damping(float drag) { return 1.f - std::exp(-std::max(drag, 0.f)); }
 // Triggers, and only they, are in the trigger group; reading it spares a look at the object.
 bool IsTrigger(const btBroadphaseProxy* p) { return p->m_collisionFilterGroup == kGroupTrigger; }
 
-// Trigger pairs are tested by FindTriggerPairs, never handed to the solver.
+// Trigger pairs are tested by FindTriggerPairs, never handed to the solver. Two sides asleep
+// (or static) are not tested either, which Bullet's own callback would find out only after a
+// call through the dispatcher.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     if (IsTrigger(pair.m_pProxy0) || IsTrigger(pair.m_pProxy1)) return;
+    if (!static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)->isActive() &&
+        !static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)->isActive())
+        return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -160,6 +167,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     s->collider = c;
     s->transform = &c->transform();
     s->transform->Watch();
+    onTransform[s->transform].colliders.push_back(s.get());
     c->state_ = s.get();
     ColliderState& ref = *s;
     colliders.push_back(std::move(s));
@@ -175,6 +183,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     c->state_ = nullptr;
     if (s->dirty) std::erase(dirtyColliders, s);
     s->transform->Unwatch();
+    Unlist(s->transform, s);
     std::erase_if(colliders, [s](const auto& p) { return p.get() == s; });
 }
 
@@ -261,6 +270,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     b->rb = rb;
     b->transform = &rb->transform();
     b->transform->Watch();
+    onTransform[b->transform].bodies.push_back(b.get());
     rb->state_ = b.get();
     RigidbodyState& ref = *b;
     bodies.push_back(std::move(b));
@@ -286,6 +296,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     if (!b) return;
     rb->state_ = nullptr;
     b->transform->Unwatch();
+    Unlist(b->transform, b);
     if (b->body) world.removeRigidBody(b->body.get());
     std::vector<ColliderState*> moved;
     for (auto& s : colliders)
@@ -398,14 +409,23 @@ void PhysicsWorld::RebuildBody(RigidbodyState& b) {
 void PhysicsWorld::TakeNotices() {
     for (Transform* changed : Transform::TakeWatchedChanges())
         changed->ForEachWatchedBelow([this](Transform& t) {
-            for (const auto& comp : t.gameObject().components()) {
-                if (auto* c = dynamic_cast<Collider*>(comp.get())) {
-                    if (c->state_) MarkDirty(*c->state_);
-                } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->state_) {
-                    rb->state_->dirty = true;
-                }
-            }
+            const auto it = onTransform.find(&t);
+            if (it == onTransform.end()) return;
+            for (ColliderState* s : it->second.colliders) MarkDirty(*s);
+            for (RigidbodyState* b : it->second.bodies) b->dirty = true;
         });
+}
+
+template <typename State>
+void PhysicsWorld::Unlist(const Transform* t, State* state) {
+    const auto it = onTransform.find(t);
+    if (it == onTransform.end()) return;
+    OnTransform& on = it->second;
+    if constexpr (std::is_same_v<State, ColliderState>)
+        std::erase(on.colliders, state);
+    else
+        std::erase(on.bodies, state);
+    if (on.colliders.empty() && on.bodies.empty()) onTransform.erase(it);
 }
 
 void PhysicsWorld::MarkDirty(ColliderState& s) {
@@ -420,6 +440,10 @@ void PhysicsWorld::Sync() {
     const uint64_t layerChanges = GameObject::LayerChanges();
     const bool layersChanged = layerChanges != seenLayerChanges;
     seenLayerChanges = layerChanges;
+    // The body a collider belongs to changes only with the hierarchy (a parent, a body enabled).
+    const uint64_t hierarchyChanges = HierarchyChanges();
+    const bool hierarchyChanged = hierarchyChanges != seenHierarchyChanges;
+    seenHierarchyChanges = hierarchyChanges;
     std::set<RigidbodyState*> rebuild;
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState& s = *colliders[i];
@@ -434,7 +458,7 @@ void PhysicsWorld::Sync() {
         bool replace =
             c.isTrigger != s.isTrigger || c.gameObject().layer() != s.layer || c.characterCapsule_ != s.character;
         // Re-parenting shows as a change; see whether the owning body changed with it.
-        if (!replace && (moved || rbMoved)) replace = c.attachedRigidbody() != s.attachedTo;
+        if (!replace && hierarchyChanged && (moved || rbMoved)) replace = c.attachedRigidbody() != s.attachedTo;
         s.seenChange = cc;
         if (replace) {
             Unplace(s);

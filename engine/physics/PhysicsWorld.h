@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -129,7 +130,15 @@ struct PhysicsWorld {
     int delivering = 0;
     // Colliders whose transform changed, in the order they were told; cleared by Sync.
     std::vector<ColliderState*> dirtyColliders;
+    // What sits on each watched transform, so a change notice finds it without looking
+    // through the object's components.
+    struct OnTransform {
+        std::vector<ColliderState*> colliders;
+        std::vector<RigidbodyState*> bodies;
+    };
+    std::unordered_map<const Transform*, OnTransform> onTransform;
     uint64_t seenLayerChanges = 0;
+    uint64_t seenHierarchyChanges = 0;
     // Counts steps. A collision object's second user index holds the step in which we last
     // placed, moved or reshaped it (standalone), or in which it began awake (body).
     uint64_t stepCount = 1;
@@ -160,6 +169,8 @@ struct PhysicsWorld {
 
     // Change notices: marks what sits on transforms that changed since the last call.
     void TakeNotices();
+    template <typename State>
+    void Unlist(const Transform* t, State* state);  // off onTransform
     void MarkDirty(ColliderState& s);
 
     // Step.
