@@ -148,8 +148,21 @@ btTransform TargetPose(const ColliderState& s) {
 }  // namespace
 
 void PhysicsWorld::WakeBodiesNear(const btVector3& min, const btVector3& max) {
-    WakeCallback cb;
-    broadphase.aabbTest(min - btVector3(0.05f, 0.05f, 0.05f), max + btVector3(0.05f, 0.05f, 0.05f), cb);
+    const btVector3 lo = min - btVector3(0.05f, 0.05f, 0.05f), hi = max + btVector3(0.05f, 0.05f, 0.05f);
+    // A level holds few bodies and many static shapes: looking at each body's box in the tree
+    // wakes the same bodies as searching the tree, for less.
+    constexpr size_t kFewBodies = 64;
+    if (bodies.size() > kFewBodies) {
+        WakeCallback cb;
+        broadphase.aabbTest(lo, hi, cb);
+        return;
+    }
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    for (const auto& b : bodies) {
+        if (!b->body) continue;
+        const auto* proxy = static_cast<const btDbvtProxy*>(b->body->getBroadphaseHandle());
+        if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, bounds)) b->body->activate(true);
+    }
 }
 
 bool PhysicsWorld::PairAllowed(const ColliderState& a, const ColliderState& b) const {

@@ -544,6 +544,26 @@ TEST_F(PhysicsFixture, SleeperHitByAMoverWakes) {
     EXPECT_GT(crate->transform().position().x, 0.2f) << "the sleeper was pushed";
 }
 
+// A shape moved by code wakes the bodies asleep where it left and where it lands, and only those,
+// whether the world holds a few bodies or many.
+class PhysicsWakeByMove : public PhysicsFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PhysicsWakeByMove, ShapeMovedBesideASleeperWakesItAlone) {
+    Box("floor", {0, -0.5f, 0}, {400, 1, 20});
+    std::vector<eng::Rigidbody*> crates;
+    for (int i = 0; i < GetParam(); ++i)
+        crates.push_back(Box("crate", {2.f * float(i), 0.25f, 0}, {0.5f, 0.5f, 0.5f})->AddComponent<eng::Rigidbody>());
+    auto* wall = Box("wall", {0, 0.5f, 8}, {1, 1, 1});
+    w.Run(4.0);
+    for (eng::Rigidbody* rb : crates) ASSERT_TRUE(rb->IsSleeping());
+    wall->transform().SetPosition({0, 0.5f, 0.8f});
+    w.Step();
+    EXPECT_FALSE(crates.front()->IsSleeping());
+    for (size_t i = 1; i < crates.size(); ++i) EXPECT_TRUE(crates[i]->IsSleeping()) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsWakeByMove, ::testing::Values(1, 3, 80));
+
 struct ForceCase {
     const char* name;
     eng::ForceMode mode;
