@@ -693,6 +693,17 @@ bool ByAge(const PhysicsWorld::PairKey& x, const PhysicsWorld::PairKey& y) {
     return ids(x) < ids(y);
 }
 
+// The broadphase keeps a pair while its boxes, grown by a margin, meet. Shapes whose own boxes
+// stay apart cannot overlap, so the pair's exact test would find nothing.
+bool BoxesMeet(const btCollisionObject& a, const btCollisionObject& b) {
+    constexpr btScalar kSlack = 0.01f;  // well above the exact test's rounding
+    btVector3 amin, amax, bmin, bmax;
+    a.getCollisionShape()->getAabb(a.getWorldTransform(), amin, amax);
+    b.getCollisionShape()->getAabb(b.getWorldTransform(), bmin, bmax);
+    const btVector3 slack(kSlack, kSlack, kSlack);
+    return TestAabbAgainstAabb2(amin - slack, amax + slack, bmin, bmax);
+}
+
 float SweepThreshold(const ColliderState& s) {
     btVector3 mn, mx;
     s.shape->getAabb(btTransform::getIdentity(), mn, mx);
@@ -733,7 +744,8 @@ void PhysicsWorld::FindTriggerPairs(const std::vector<ColliderState*>& unsettled
         cb.w = this;
         cb.self = self;
         cb.out = &now;
-        if (cb.needsCollision(other->getBroadphaseHandle())) world.contactPairTest(self->object.get(), other, cb);
+        if (cb.needsCollision(other->getBroadphaseHandle()) && BoxesMeet(*self->object, *other))
+            world.contactPairTest(self->object.get(), other, cb);
     }
     // Fast movers: a small trigger can cross a thin one inside a single step. What slept
     // through the step is where it was.
