@@ -12,8 +12,10 @@
 namespace eng {
 namespace {
 
-// Obstacles that keep moving (a door swinging) are cut out again no more often than this.
+// Obstacles are cut out again no more often than this once they stand still, and no more
+// often than the second while they keep moving: a door's swing costs two cuts, not one a step.
 constexpr float kCarveInterval = 0.2f;
+constexpr float kMovingCarveInterval = 0.5f;
 
 bool SameBox(const NavObstacleBox& a, const NavObstacleBox& b) {
     constexpr float kMoved = 1e-3f;
@@ -92,6 +94,7 @@ bool NavMesh::Build() {
     }
     carved_ = std::move(g.obstacles);
     cutPending_ = false;
+    uncutFor_ = 0;
     if (!carved_.empty()) sinceCarve_ = 0;
     for (NavMeshAgent* a : agents_) a->Join();
     return true;
@@ -103,12 +106,21 @@ void NavMesh::UpdateObstacles(float dt) {
     boxes.clear();
     for (const NavMeshObstacle* o : obstacles_)
         if (o->isActiveAndEnabled()) boxes.push_back(o->WorldBox());
-    const bool same =
-        boxes.size() == carved_.size() && std::equal(boxes.begin(), boxes.end(), carved_.begin(), SameBox);
-    if (same || sinceCarve_ < kCarveInterval) return;
-    carved_.swap(boxes);
+    auto same = [](const std::vector<NavObstacleBox>& a, const std::vector<NavObstacleBox>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameBox);
+    };
+    const bool still = same(boxes, lastBoxes_);
+    lastBoxes_ = boxes;
+    if (same(boxes, carved_)) {
+        uncutFor_ = 0;
+        return;
+    }
+    uncutFor_ += dt;
+    if (still ? sinceCarve_ < kCarveInterval : uncutFor_ < kMovingCarveInterval) return;
+    carved_ = boxes;
     cutPending_ = true;
     sinceCarve_ = 0;
+    uncutFor_ = 0;
 }
 
 void NavMesh::CutPending() const {

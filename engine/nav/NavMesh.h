@@ -87,8 +87,10 @@ private:
     std::vector<NavMeshObstacle*> obstacles_;
     std::vector<NavObstacleBox> carved_;  // as last cut out, or to be cut at the next read
     mutable bool cutPending_ = false;
-    std::vector<NavObstacleBox> boxes_;  // as they stand now
+    std::vector<NavObstacleBox> boxes_;      // as they stand now
+    std::vector<NavObstacleBox> lastBoxes_;  // as they stood at the step before
     float sinceCarve_ = 0;
+    float uncutFor_ = 0;  // how long the boxes have differed from the cut
     bool triedBuild_ = false;
 };
 

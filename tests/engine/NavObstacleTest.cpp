@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "TestWorld.h"
+#include "engine/nav/NavBackend.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -270,6 +272,79 @@ INSTANTIATE_TEST_SUITE_P(Nav, NavObstacleFollows,
                                                       [](eng::Transform&, eng::NavMeshObstacle& o) {
                                                           o.center = {4, 0, 2};
                                                       }}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The real back end, counting the cuts it is asked for.
+class CountingBackend : public eng::INavBackend {
+public:
+    explicit CountingBackend(int& cuts) : cuts_(cuts) {}
+    bool Build(const eng::NavGeometry& g, const eng::NavBuildSettings& s, std::string& e) override {
+        return inner_->Build(g, s, e);
+    }
+    bool HasMesh() const override { return inner_->HasMesh(); }
+    void Clear() override { inner_->Clear(); }
+    bool SamplePosition(const Vec3& p, float d, Vec3& on) const override { return inner_->SamplePosition(p, d, on); }
+    bool CalculatePath(const Vec3& a, const Vec3& b, std::vector<Vec3>& c, bool& complete) const override {
+        return inner_->CalculatePath(a, b, c, complete);
+    }
+    void SetObstacles(const std::vector<eng::NavObstacleBox>& boxes) override {
+        ++cuts_;
+        inner_->SetObstacles(boxes);
+    }
+    int AddAgent(const Vec3& p, const eng::NavAgentParams& a) override { return inner_->AddAgent(p, a); }
+    void RemoveAgent(int id) override { inner_->RemoveAgent(id); }
+    void SetAgentParams(int id, const eng::NavAgentParams& a) override { inner_->SetAgentParams(id, a); }
+    bool SetAgentTarget(int id, const Vec3& t, Vec3& on) override { return inner_->SetAgentTarget(id, t, on); }
+    void ResetAgentTarget(int id) override { inner_->ResetAgentTarget(id); }
+    eng::NavAgentState AgentState(int id) const override { return inner_->AgentState(id); }
+    void Update(float dt) override { inner_->Update(dt); }
+    void DrawPolygons(eng::IDebugLineSink& sink) const override { inner_->DrawPolygons(sink); }
+
+private:
+    int& cuts_;
+    std::unique_ptr<eng::INavBackend> inner_ = eng::MakeRecastNavBackend();
+};
+
+// A door sliding open over `seconds` while the mesh is read every frame is cut out a few times
+// on its way, not once a step, and the doorway is open once it has come to rest.
+struct SlideCase {
+    const char* name;
+    double seconds;
+    int fewestCuts, mostCuts;
+};
+
+void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
+
+class NavObstacleSlides : public DoorwayFixture, public ::testing::WithParamInterface<SlideCase> {};
+
+TEST_P(NavObstacleSlides, CutAFewTimesOnTheWayAndOnceAtRest) {
+    int cuts = 0;
+    eng::NavMesh::Get().SetBackend(std::make_unique<CountingBackend>(cuts));
+    Build(10);
+    const Vec3 from(0, 0, -5), to(0, 0, 5);
+    eng::NavMeshPath path;
+    w.Step();
+    ASSERT_TRUE(eng::NavMesh::CalculatePath(from, to, path));
+    ASSERT_EQ(path.status, eng::NavMeshPathStatus::Partial);
+    cuts = 0;
+    const int frames = std::max(1, int(GetParam().seconds / w.dt + 0.5));
+    for (int i = 1; i <= frames; ++i) {
+        door->transform().SetPosition({3.f * float(i) / float(frames), 1, 0});
+        w.Step();
+        ASSERT_TRUE(eng::NavMesh::CalculatePath(from, to, path));
+    }
+    for (int i = 0; i < 30; ++i) {
+        w.Step();
+        ASSERT_TRUE(eng::NavMesh::CalculatePath(from, to, path));
+    }
+    EXPECT_EQ(path.status, eng::NavMeshPathStatus::Complete);
+    EXPECT_GE(cuts, GetParam().fewestCuts);
+    EXPECT_LE(cuts, GetParam().mostCuts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nav, NavObstacleSlides,
+                         ::testing::Values(SlideCase{"AtOnce", 0, 1, 1}, SlideCase{"InASecond", 1.0, 2, 3},
+                                           SlideCase{"InThreeSeconds", 3.0, 5, 7}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
