@@ -79,6 +79,22 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     }
 }
 
+bool DynamicsWorld::AllAsleep() const {
+    if (neverAsleep > 0 || getNumConstraints() > 0) return false;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (m_nonStaticRigidBodies[i]->getActivationState() != ISLAND_SLEEPING) return false;
+    return true;
+}
+
+void DynamicsWorld::calculateSimulationIslands() {
+    skipIslands_ = AllAsleep();
+    if (!skipIslands_) btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    if (!skipIslands_) btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
 PhysicsWorld::PhysicsWorld() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     dispatcher.setNearCallback(NearCallback);
@@ -576,6 +592,7 @@ void PhysicsWorld::Step(float dt) {
             awake.push_back(b.get());
         }
     }
+    world.neverAsleep = characters.size();
     world.stepSimulation(dt, 0, dt);
     WriteBackBodies();
     FollowBodies();

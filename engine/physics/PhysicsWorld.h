@@ -102,12 +102,21 @@ struct TriggerPairFilter : btOverlapFilterCallback {
 };
 
 // Bullet's world, except that bodies asleep are not predicted every step (they stand still,
-// and a body is predicted again from the step it wakes in).
+// and a body is predicted again from the step it wakes in), and that a world with nothing
+// awake in it skips building and solving islands: every island would stay asleep and no
+// contact would be solved.
 struct DynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    size_t neverAsleep = 0;  // objects outside the bodies that never sleep (characters)
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
+    void calculateSimulationIslands() override;
+    void solveConstraints(btContactSolverInfo& info) override;
+
+private:
+    bool AllAsleep() const;
+    bool skipIslands_ = false;
 };
 
 struct PhysicsWorld {

@@ -479,6 +479,23 @@ TEST_F(PhysicsFixture, SleeperMovedByAGrandparentIsPlaced) {
     EXPECT_FALSE(eng::Physics::Raycast({0, 5, 0}, {0, -1, 0}, 4.9f)) << "nothing left where it slept";
 }
 
+// A world with nothing awake skips its islands; one crate of a sleeping stack woken by code must
+// still wake the crate resting on it.
+TEST_F(PhysicsFixture, WokenSleeperWakesWhatRestsOnIt) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* bottom = Box("bottom", {0, 0.5f, 0}, {1, 1, 1})->AddComponent<eng::Rigidbody>();
+    auto* top = Box("top", {0, 1.5f, 0}, {1, 1, 1})->AddComponent<eng::Rigidbody>();
+    w.Run(4.0);
+    ASSERT_TRUE(bottom->IsSleeping());
+    ASSERT_TRUE(top->IsSleeping());
+    w.Run(1.0);
+    bottom->WakeUp();
+    w.Step(2);
+    EXPECT_FALSE(top->IsSleeping());
+    w.Run(4.0);
+    EXPECT_NEAR(top->transform().position().y, 1.5f, 0.05f) << "still resting on the bottom crate";
+}
+
 struct FieldCase {
     const char* name;
     std::function<void(eng::GameObject*)> change;
