@@ -80,19 +80,20 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
 }
 
 bool DynamicsWorld::AllAsleep() const {
-    if (neverAsleep > 0 || getNumConstraints() > 0) return false;
+    if (neverAsleep > 0 || getNumConstraints() > 0 || m_actions.size() > 0) return false;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
         if (m_nonStaticRigidBodies[i]->getActivationState() != ISLAND_SLEEPING) return false;
     return true;
 }
 
-void DynamicsWorld::calculateSimulationIslands() {
-    skipIslands_ = AllAsleep();
-    if (!skipIslands_) btDiscreteDynamicsWorld::calculateSimulationIslands();
-}
-
-void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
-    if (!skipIslands_) btDiscreteDynamicsWorld::solveConstraints(info);
+void DynamicsWorld::internalSingleStepSimulation(btScalar timeStep) {
+    if (!AllAsleep()) {
+        btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
+        return;
+    }
+    releasePredictiveContacts();
+    computeOverlappingPairs();
+    updateActivationState(timeStep);
 }
 
 PhysicsWorld::PhysicsWorld() {
@@ -598,7 +599,8 @@ void PhysicsWorld::Step(float dt) {
     FollowBodies();
     const std::vector<ColliderState*> unsettled = Unsettled();
     FindTriggerPairs(unsettled);
-    FindContacts(unsettled);
+    // With nothing unsettled every contact pair slept through the step and is as it was.
+    if (!unsettled.empty()) FindContacts(unsettled);
     ++stepCount;  // what moves or joins from here on counts for the next step
     for (ColliderState* st : stirred)
         if (st) st->stirredSlot = -1;

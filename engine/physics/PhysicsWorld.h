@@ -102,21 +102,22 @@ struct TriggerPairFilter : btOverlapFilterCallback {
 };
 
 // Bullet's world, except that bodies asleep are not predicted every step (they stand still,
-// and a body is predicted again from the step it wakes in), and that a world with nothing
-// awake in it skips building and solving islands: every island would stay asleep and no
-// contact would be solved.
+// and a body is predicted again from the step it wakes in), and that a step of a world with
+// nothing awake in it does only what could change: the broadphase's pairs (code may have moved
+// a static shape) and the sleepers' activation. Every island would stay asleep, no pair would
+// be tested and no body integrated.
 struct DynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     size_t neverAsleep = 0;  // objects outside the bodies that never sleep (characters)
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
-    void calculateSimulationIslands() override;
-    void solveConstraints(btContactSolverInfo& info) override;
+    void internalSingleStepSimulation(btScalar timeStep) override;
+    // Our bodies carry no motion state (the step's results are written back by us).
+    void synchronizeMotionStates() override {}
 
 private:
     bool AllAsleep() const;
-    bool skipIslands_ = false;
 };
 
 struct PhysicsWorld {
