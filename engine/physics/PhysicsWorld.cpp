@@ -474,7 +474,6 @@ void PhysicsWorld::Sync() {
     const uint64_t hierarchyChanges = HierarchyChanges();
     const bool hierarchyChanged = hierarchyChanges != seenHierarchyChanges;
     seenHierarchyChanges = hierarchyChanges;
-    std::set<RigidbodyState*> rebuild;
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState& s = *colliders[i];
         Collider& c = *s.collider;
@@ -512,13 +511,14 @@ void PhysicsWorld::Sync() {
             WakeBodiesNear(mn, mx);
         } else if (s.body && (moved || reshape)) {
             if (reshape) RebuildShape(s);
-            rebuild.insert(s.body);
+            s.body->rebuildDue = true;
         }
     }
     dirtyColliders.clear();
     for (auto& bp : bodies) {
         RigidbodyState& b = *bp;
-        if (rebuild.count(&b)) {
+        if (b.rebuildDue) {
+            b.rebuildDue = false;
             RebuildBody(b);
             b.body->activate(true);
         } else {

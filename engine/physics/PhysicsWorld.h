@@ -70,6 +70,7 @@ struct RigidbodyState {
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;  // the body's
     bool dirty = false;              // as ColliderState::dirty
+    bool rebuildDue = false;         // a member moved or was reshaped: made again at this sync
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;  // stands in while the body has no collider
     std::unique_ptr<btRigidBody> body;
