@@ -146,6 +146,14 @@ bool PhysicsWorld::Still(const btCollisionObject* o, bool sinceStepBegan) const 
     return o->getUserIndex2() != int(stepCount);
 }
 
+bool PhysicsWorld::Unmoved(const btCollisionObject& o) const {
+    if (Still(&o)) return true;
+    // A character never sleeps, but one that stood where it was since the last step was not
+    // stirred for this one.
+    const ColliderState* s = StandaloneOf(&o);
+    return s && s->character && o.getUserIndex2() != int(stepCount);
+}
+
 btTransform PhysicsWorld::LeafPose(const ColliderState& s) const {
     if (s.object) return s.object->getWorldTransform();
     if (s.body && s.body->body) {
@@ -747,7 +755,7 @@ void PhysicsWorld::FindTriggerPairs(const std::vector<ColliderState*>& unsettled
         if (!t0 && !t1) continue;
         ColliderState* self = t0 && t1 ? std::min(s0, s1) : t0 ? s0 : s1;
         btCollisionObject* other = self == s0 ? o1 : o0;
-        if (Still(self->object.get()) && Still(other)) {
+        if (Unmoved(*self->object) && Unmoved(*other)) {
             // Nothing moved: what was inside stays inside (a body asleep in a trigger is still in it).
             auto keep = [&](const ColliderState* leaf) {
                 const PairKey k = Key(self->collider, leaf->collider);

@@ -202,6 +202,8 @@ struct PhysicsWorld {
     // Asleep or static and not moved by us since the last step, so its overlaps are what they
     // were. `sinceStepBegan` also asks that it was asleep when the step's contacts were made.
     bool Still(const btCollisionObject* o, bool sinceStepBegan = false) const;
+    // Still, or a character that did not move since the last step: its trigger overlaps stand.
+    bool Unmoved(const btCollisionObject& o) const;
     btTransform LeafPose(const ColliderState& s) const;
     void WakeBodiesNear(const btVector3& min, const btVector3& max);
     static PairKey Key(Collider* a, Collider* b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }

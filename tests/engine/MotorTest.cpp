@@ -301,6 +301,30 @@ TEST_F(MotorFixture, PlayerBodyFiresTriggers) {
     EXPECT_EQ(ctl.movementHits, 0) << "triggers do not block";
 }
 
+// A character standing still keeps its trigger overlaps without a new test; what changes them
+// (it walking out, the zone moved onto it or away) is still seen.
+TEST_F(MotorFixture, StandingInATriggerStaysInsideUntilEitherMoves) {
+    auto* zone = w.Create("zone");
+    zone->transform().SetPosition({0, 1, 3});
+    auto* box = zone->AddComponent<eng::BoxCollider>();
+    box->size = {4, 2, 2};
+    box->isTrigger = true;
+    auto* notes = zone->AddComponent<TriggerNotes>();
+    ctl.move = {0, 0, 1};
+    while (Pos().z < 3.f) w.Step();
+    ctl.move = {0, 0, 0};
+    w.Run(1.0);
+    EXPECT_EQ(notes->seen, (std::vector<std::string>{"enter player"}));
+    zone->transform().SetPosition({0, 1, 13});
+    w.Step(2);
+    EXPECT_EQ(notes->seen, (std::vector<std::string>{"enter player", "exit player"}));
+    zone->transform().SetPosition({0, 1, 3});
+    w.Step(2);
+    ctl.move = {0, 0, 1};
+    w.Run(2.0);
+    EXPECT_EQ(notes->seen, (std::vector<std::string>{"enter player", "exit player", "enter player", "exit player"}));
+}
+
 TEST_F(MotorFixture, InvalidCollidersAreWalkedThrough) {
     auto* wall = Solid("curtain", {0, 1, 3}, {20, 2, 1});
     ctl.ghosts.insert(wall->GetComponent<eng::Collider>());
