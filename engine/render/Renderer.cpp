@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -34,6 +35,8 @@ namespace {
 
 // Destroyed this frame: still in its enabled list until the frame ends, but no longer drawn.
 bool Leaving(const Component& c) { return c.IsDestroying() || c.gameObject().IsDestroying(); }
+
+constexpr float kNoFog = std::numeric_limits<float>::infinity();
 
 Renderer* g_renderer = nullptr;
 
@@ -138,6 +141,7 @@ struct Renderer::SceneView {
     Color background;
     Vec3 ambient{0};
     Vec4 fogColorRim{0}, fog{0}, post{0};
+    float fogHides = 0;  // see FogHidesBeyond
     std::vector<DrawItem> opaque, transparent;
     std::vector<FrameLight> lights;
     std::vector<std::pair<float, const FrameLight*>> chosen;  // DrawMesh's scratch
@@ -462,11 +466,28 @@ void Renderer::ShutdownGL() {
 
 namespace {
 
+// The distance from which everything is drawn in the background's colour: linear fog covers a
+// lit surface wholly at its end and what glows at twice that (kFinish fades the glow at half
+// the distance), so past twice the end nothing shows, nor could anything left out there have
+// hidden something that would. Infinite where the fog never closes (its exponential modes) or
+// the background is not the fog's colour.
+float FogHidesBeyond(const RenderSettings& rs, const Camera& cam) {
+    if (!rs.fog || rs.fogMode != FogMode::Linear || !cam.clearWithFog) return kNoFog;
+    const float closed = rs.fogStart + std::max(rs.fogEnd - rs.fogStart, 1e-4f);
+    // A hair past it, so rounding in the shader cannot leave a trace at the boundary.
+    return 2.f * closed * 1.001f + 0.01f;
+}
+
+bool BeyondFog(const Bounds& b, const Vec3& eye, float hidesBeyond) {
+    return glm::distance(glm::clamp(eye, b.min, b.max), eye) >= hidesBeyond;
+}
+
 // Calls visit(renderer, mesh, model, worldBounds) for each enabled renderer whose bounds the
-// frustum takes in, in the enabled list's order, and returns how many it left out. Each world
-// matrix (a walk up the parents) is worked out once, for the test and the draw alike.
+// frustum takes in and the fog leaves showing, in the enabled list's order, and returns how
+// many it left out. Each world matrix (a walk up the parents) is worked out once, for the
+// tests and the draw alike.
 template <class Visit>
-int ForEachVisible(const Frustum& f, Visit&& visit) {
+int ForEachVisible(const Frustum& f, const Vec3& eye, float hidesBeyond, Visit&& visit) {
     int skipped = 0;
     for (MeshRenderer* r : EnabledList<MeshRenderer>::Items()) {
         if (Leaving(*r)) continue;
@@ -474,7 +495,7 @@ int ForEachVisible(const Frustum& f, Visit&& visit) {
         if (!mesh) continue;
         const Mat4 model = r->transform().localToWorldMatrix();
         const Bounds bounds = mesh->bounds().Transformed(model);
-        if (f.Intersects(bounds))
+        if (f.Intersects(bounds) && !BeyondFog(bounds, eye, hidesBeyond))
             visit(r, std::move(mesh), model, bounds);
         else
             ++skipped;
@@ -488,7 +509,10 @@ std::vector<MeshRenderer*> Renderer::CollectVisible(const Camera& camera, float 
     std::vector<MeshRenderer*> out;
     if (!Engine::TryGet()) return out;
     const Frustum f = Frustum::FromMatrix(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
-    const int skipped = ForEachVisible(f, [&](MeshRenderer* r, auto&&...) { out.push_back(r); });
+    const RenderSettings defaults;  // as the frame takes them when the scene has none
+    const RenderSettings* rs = RenderSettings::Active();
+    const int skipped = ForEachVisible(f, camera.transform().position(), FogHidesBeyond(rs ? *rs : defaults, camera),
+                                       [&](MeshRenderer* r, auto&&...) { out.push_back(r); });
     if (culled) *culled = skipped;
     return out;
 }
@@ -571,6 +595,7 @@ void Renderer::BeginScene(SceneView& v, Camera& cam, float aspect, int width, in
                 break;
         }
     }
+    v.fogHides = FogHidesBeyond(rs, cam);
     v.post = Vec4(rs.exposure, std::clamp(rs.vignette, 0.f, 1.f), 1.f / static_cast<float>(width),
                   1.f / static_cast<float>(height));
 }
@@ -585,17 +610,20 @@ void Renderer::Gpu::SetShared(Program& p, const SceneView& v, const Vec4& fogRim
 void Renderer::GatherDraws(SceneView& v) {
     const Vec3 forward = v.cam->transform().forward();
     const Frustum f = Frustum::FromMatrix(v.viewProj);
-    stats_.meshesCulled = ForEachVisible(
-        f, [&](MeshRenderer* r, std::shared_ptr<const Mesh> mesh, const Mat4& model, const Bounds& bounds) {
-            Material* material = r->sharedMaterial().get();
-            const float depth = glm::dot(bounds.center() - v.camPos, forward);
-            (material->blend == BlendMode::Opaque ? v.opaque : v.transparent)
-                .push_back(DrawItem{r, std::move(mesh), material, model, bounds, depth});
-        });
+    stats_.meshesCulled =
+        ForEachVisible(f, v.camPos, v.fogHides,
+                       [&](MeshRenderer* r, std::shared_ptr<const Mesh> mesh, const Mat4& model, const Bounds& bounds) {
+                           Material* material = r->sharedMaterial().get();
+                           const float depth = glm::dot(bounds.center() - v.camPos, forward);
+                           (material->blend == BlendMode::Opaque ? v.opaque : v.transparent)
+                               .push_back(DrawItem{r, std::move(mesh), material, model, bounds, depth});
+                       });
     // Opaque near to far, so nearer walls hide the pixels behind them; blended far to near.
-    std::sort(v.opaque.begin(), v.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
-    std::sort(v.transparent.begin(), v.transparent.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    // Stable, so draws at the same depth keep their order whatever else is in view.
+    std::stable_sort(v.opaque.begin(), v.opaque.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+    std::stable_sort(v.transparent.begin(), v.transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 }
 
 void Renderer::GatherLights(SceneView& v) {
@@ -734,7 +762,17 @@ void Renderer::WorldUiPass(const SceneView& v, const std::vector<WorldDrawList>&
     // Hidden by nearer walls, but writing no depth, so a panel's own layers (coplanar) stack
     // in their drawing order.
     glDepthFunc(GL_LEQUAL);
-    for (const WorldDrawList& wl : lists) DrawUiList(wl.list, v.viewProj * wl.toWorld, true, screenHeight);
+    for (const WorldDrawList& wl : lists) {
+        // World panels take no fog; past where it hides everything else they would float
+        // alone in it, and nothing drawn there any more would stand in front of them.
+        if (v.fogHides != kNoFog && !wl.list.vertices.empty()) {
+            Vec2 lo = wl.list.vertices.front().pos, hi = lo;
+            for (const ScreenVertex& q : wl.list.vertices) lo = glm::min(lo, q.pos), hi = glm::max(hi, q.pos);
+            Bounds panel{Vec3(lo, 0), Vec3(hi, 0)};
+            if (BeyondFog(panel.Transformed(wl.toWorld), v.camPos, v.fogHides)) continue;
+        }
+        DrawUiList(wl.list, v.viewProj * wl.toWorld, true, screenHeight);
+    }
     glDepthFunc(GL_LESS);
 }
 
@@ -766,6 +804,8 @@ void Renderer::EffectsPass(const SceneView& v) {
         if (!Leaving(*p)) fx.AddParticles(*p);
     if (fx.batches.empty()) return;
     fx.SortBackToFront();
+    // Lines and quads are seen from either side; the pass before may have left culling on.
+    glDisable(GL_CULL_FACE);
     g.SetShared(g.effect, v, v.fogColorRim);
     glUniformMatrix4fv(g.effect.Loc("u_viewProj"), 1, GL_FALSE, &v.viewProj[0][0]);
     glUniform3fv(g.effect.Loc("u_camPos"), 1, &v.camPos.x);

@@ -69,7 +69,8 @@ public:
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
     const RenderStats& stats() const { return stats_; }
 
-    // The enabled mesh renderers whose bounds the camera can see. Works without GL.
+    // The enabled mesh renderers whose bounds the camera can see and the fog leaves showing (past
+    // twice a linear fog's end all is the background's colour). Works without GL.
     static std::vector<MeshRenderer*> CollectVisible(const Camera& camera, float aspect, int* culled = nullptr);
 
 private:

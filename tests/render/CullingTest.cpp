@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -68,6 +69,39 @@ TEST_F(RenderCulling, FollowsTheCameraAndSkipsDisabledRenderers) {
     cam->transform().SetLocalEulerAngles({0, 0, 0});
     parent->transform().SetPosition({0, 0, -20});  // now behind the target, looking at it
     EXPECT_EQ(Visible(), std::vector<std::string>{"Target"});
+}
+
+// With linear fog and the fog's colour behind everything, all past twice the fog's end is drawn
+// in the background's colour (lit surfaces are wholly fogged at its end, glows at twice it), so
+// it is left out; nowhere else does the fog decide.
+TEST_F(RenderCulling, LeavesOutWhatTheFogHidesWhollyAndOnlyThat) {
+    Box("Near", {0, 0, 15});
+    Box("Far", {0, 0, 30});
+    Box("ReachesBack", {0, 0, 30}, {1, 1, 22});  // centre far, its near face at 19 m
+    auto* rs = w.Create("Settings")->AddComponent<eng::RenderSettings>();
+    rs->fogStart = 2;
+    rs->fogEnd = 10;  // wholly fogged from 10 m, glows from 20 m
+    struct Case {
+        const char* what;
+        bool fog;
+        eng::FogMode mode;
+        bool clearWithFog;
+        std::vector<std::string> visible;
+    };
+    const std::vector<std::string> all{"Far", "Near", "ReachesBack"};
+    const Case cases[] = {
+        {"linear fog", true, eng::FogMode::Linear, true, {"Near", "ReachesBack"}},
+        {"exponential fog never closes", true, eng::FogMode::Exponential, true, all},
+        {"no fog", false, eng::FogMode::Linear, true, all},
+        {"a background not of the fog's colour", true, eng::FogMode::Linear, false, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rs->fog = c.fog;
+        rs->fogMode = c.mode;
+        cam->clearWithFog = c.clearWithFog;
+        EXPECT_EQ(Visible(), c.visible);
+    }
 }
 
 TEST(RenderFrustum, PointsAgainstThePlanes) {

@@ -1,8 +1,9 @@
 // The 3D view drawn at a fraction of the window's resolution and stretched over it: the
 // picture keeps its size and layout, the scene's edges soften, and the screen UI stays sharp.
 // Lights past a draw's per-pixel limit still light it, evenly; a spot lights only what it faces. An opaque card over
-// the whole screen leaves the scene undrawn, and only an opaque one does. Real windows (Xvfb in CI); skips where there
-// is no display or no GL context.
+// the whole screen leaves the scene undrawn, and only an opaque one does. A glow has faded into linear fog by twice its
+// end, where meshes are left out; sprites show from either side. Real windows (Xvfb in CI); skips where there is no
+// display or no GL context.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -243,6 +246,57 @@ TEST_F(RenderScale, AnOpaqueFullScreenCardLeavesTheSceneUndrawn) {
         EXPECT_EQ(mid.r > 8, c.sceneDrawn) << mid;
         const Px red = f.at(40, 40);
         EXPECT_GT(red.r, 200) << "the UI over the card: " << red;
+    }
+}
+
+// Past twice a linear fog's end the renderer leaves meshes out (see RenderCulling): by there even
+// a glow has faded into the background, while at the fog's end it still shows.
+TEST_F(RenderScale, AGlowFadesIntoTheFogByTwiceItsEnd) {
+    auto* rs = w.Create("Settings")->AddComponent<eng::RenderSettings>();
+    rs->fogStart = 1;
+    rs->fogEnd = 5;
+    rs->vignette = 0;
+    auto* lamp = w.Create("Lamp");
+    auto* mr = lamp->AddComponent<eng::MeshRenderer>();
+    mr->size = {8, 8, 0.01f};  // fills the view at either distance
+    mr->materials = {Glowing("lamp_glow")};
+    Frame empty, atEnd, nearCut;
+    std::string error;
+    lamp->SetActive(false);
+    if (!Draw(1, empty, error)) GTEST_SKIP() << "no window or GL context here: " << error;
+    lamp->SetActive(true);
+    lamp->transform().SetPosition({0, 0, 5.5f});
+    ASSERT_TRUE(Draw(1, atEnd, error)) << error;
+    lamp->transform().SetPosition({0, 0, 10});
+    ASSERT_TRUE(Draw(1, nearCut, error)) << error;
+    const Px bg = empty.at(kW / 2, kH / 2);
+    EXPECT_GT(Diff(atEnd.at(kW / 2, kH / 2), bg), 60) << atEnd.at(kW / 2, kH / 2) << " against " << bg;
+    EXPECT_LE(Diff(nearCut.at(kW / 2, kH / 2), bg), 1) << nearCut.at(kW / 2, kH / 2) << " against " << bg;
+}
+
+// Sprites, lines and particles are seen from either side: a blended one-sided mesh drawn before
+// them must not leave face culling on for them (a sprite turned away from the camera vanished
+// whenever a pane of glass happened to be in view).
+TEST_F(RenderScale, ASpriteTurnedAwayShowsAfterABlendedMesh) {
+    auto* pane = w.Create("Pane");
+    pane->transform().SetPosition({-1.5f, 1.2f, 4});
+    auto* pr = pane->AddComponent<eng::MeshRenderer>();
+    pr->size = {0.5f, 0.5f, 0.5f};
+    auto glass = eng::Material::Create("pane_glass");
+    glass->SetColor({0.5f, 0.5f, 0.5f, 0.5f});
+    glass->blend = eng::BlendMode::Transparent;
+    pr->materials = {glass};
+    auto* sign = w.Create("Sign");
+    sign->transform().SetPosition({0, 0, 3});
+    auto* sprite = sign->AddComponent<eng::SpriteRenderer>();
+    sprite->size = {1, 1};
+    for (const float yaw : {0.f, 180.f}) {
+        SCOPED_TRACE(testing::Message() << "turned " << yaw);
+        sign->transform().SetEulerAngles({0, yaw, 0});
+        Frame f;
+        std::string error;
+        if (!Draw(1, f, error)) GTEST_SKIP() << "no window or GL context here: " << error;
+        EXPECT_GT(f.at(kW / 2, kH / 2).r, 150) << f.at(kW / 2, kH / 2);
     }
 }
 
