@@ -36,13 +36,14 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // The registered type name ("" for a type that was never registered).
-    const std::string& TypeName() const { return typeName_; }
+    const std::string& TypeName() const { return *typeName_; }
 
 private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;
-    std::string typeName_;
+    const std::string* typeName_ = &NoTypeName();
+    static const std::string& NoTypeName();
 };
 
 enum CallbackMask : unsigned {
