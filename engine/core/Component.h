@@ -19,6 +19,7 @@ class Routine;
 
 class Component : public Object {
 public:
+    Component() { kind_ = Kind::Component; }
     ~Component() override;
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
@@ -56,6 +57,7 @@ using RoutineId = uint64_t;
 
 class Behaviour : public Component {
 public:
+    Behaviour() { kind_ = Kind::Behaviour; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     // Enabled and on an object that is active in the hierarchy.

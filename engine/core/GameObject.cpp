@@ -14,6 +14,7 @@ std::vector<Transform*> Snapshot(const Transform::ChildList& children) { return 
 }  // namespace
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
+    kind_ = Kind::GameObject;
     static const std::string& untagged = InternName("Untagged");
     tag_ = &untagged;
     // The Transform and usually one more: two entries take the pools' smallest block either way.

@@ -43,6 +43,14 @@ public:
     // True from the Destroy call until the object is gone at the end of the frame.
     bool IsDestroying() const { return destroying_; }
 
+    // What the object is, set once by each kind's constructor: the engine's bookkeeping tells
+    // objects, components and behaviours apart without a dynamic_cast for each one it touches.
+    enum class Kind : uint8_t { Other, GameObject, Component, Behaviour, Transform };
+    Kind kind() const { return kind_; }
+
+protected:
+    Kind kind_ = Kind::Other;
+
 private:
     template <typename T>
     friend class Ref;

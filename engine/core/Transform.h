@@ -10,6 +10,7 @@ namespace eng {
 
 class Transform final : public Component {
 public:
+    Transform() { kind_ = Kind::Transform; }
     Transform* parent() const { return parent_; }
     using ChildList = std::vector<Transform*, PoolAllocator<Transform*>>;  // from the object pools
     const ChildList& children() const {
