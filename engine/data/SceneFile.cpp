@@ -114,19 +114,23 @@ struct Loader {
             if (!info->create) Fail(where, "component type '" + type + "' cannot be created from a file");
             target = go->AddComponentInstance(info->create(), info->name);
         }
-        Json fields = c;
-        fields.erase("type");
-        const bool enabledGiven = fields.contains("enabled");
+        const auto enabledAt = c.find("enabled");
+        const bool enabledGiven = enabledAt != c.end();
         bool enabled = true;
         if (enabledGiven) {
-            if (!fields["enabled"].is_boolean())
-                Fail(where, "component '" + type + "': field 'enabled' should be a boolean");
-            enabled = fields["enabled"].get<bool>();
-            fields.erase("enabled");
+            if (!enabledAt->is_boolean()) Fail(where, "component '" + type + "': field 'enabled' should be a boolean");
+            enabled = enabledAt->get<bool>();
         }
         const size_t before = ctx.fixups.size();
         try {
-            ReadFields(*info->fields, target, fields, &ctx, "");
+            // As ReadFields does, over the component's own members: copying the member list to
+            // drop "type" and "enabled" cost a copy and its frees per component.
+            for (auto it = c.begin(); it != c.end(); ++it) {
+                if (it.key() == "type" || it.key() == "enabled") continue;
+                const FieldInfo* f = info->fields->Find(it.key());
+                if (!f) throw JsonError("unknown field '" + it.key() + "'");
+                f->read(target, it.value(), &ctx, it.key());
+            }
         } catch (const JsonError& e) {
             Fail(where, "component '" + type + "': " + e.what());
         }
