@@ -1,11 +1,17 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectNames.h"
 #include "engine/core/Routine.h"
 
 namespace eng {
 
 Component::~Component() = default;
+
+const std::string& Component::NoTypeName() {
+    static const std::string& none = InternName("");
+    return none;
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }

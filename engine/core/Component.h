@@ -19,6 +19,7 @@ class Routine;
 
 class Component : public Object {
 public:
+    Component() { kind_ = Kind::Component; }
     ~Component() override;
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
@@ -36,13 +37,14 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // The registered type name ("" for a type that was never registered).
-    const std::string& TypeName() const { return typeName_; }
+    const std::string& TypeName() const { return *typeName_; }
 
 private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;
-    std::string typeName_;
+    const std::string* typeName_ = &NoTypeName();
+    static const std::string& NoTypeName();
 };
 
 enum CallbackMask : unsigned {
@@ -55,6 +57,7 @@ using RoutineId = uint64_t;
 
 class Behaviour : public Component {
 public:
+    Behaviour() { kind_ = Kind::Behaviour; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     // Enabled and on an object that is active in the hierarchy.

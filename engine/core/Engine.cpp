@@ -33,6 +33,20 @@ std::string ShortDemangled(const char* mangled) {
     return colon == std::string::npos ? full : full.substr(colon + 2);
 }
 
+Behaviour* AsBehaviour(Component* c) {
+    return c->kind() == Object::Kind::Behaviour ? static_cast<Behaviour*>(c) : nullptr;
+}
+GameObject* AsGameObject(Object* o) {
+    return o && o->kind() == Object::Kind::GameObject ? static_cast<GameObject*>(o) : nullptr;
+}
+Component* AsComponent(Object* o) {
+    if (!o) return nullptr;
+    const Object::Kind k = o->kind();
+    return k == Object::Kind::Component || k == Object::Kind::Behaviour || k == Object::Kind::Transform
+               ? static_cast<Component*>(o)
+               : nullptr;
+}
+
 }  // namespace
 
 uint64_t HierarchyChanges() { return g_hierarchyChanges; }
@@ -161,14 +175,14 @@ void Engine::Destroy(Object* object) {
     if (!object) return;
     // Marked with a dying parent is not yet destroyed itself: it may still be moved out.
     if (object->destroyCalled_) return;
-    if (dynamic_cast<Transform*>(object)) {
+    if (object->kind() == Object::Kind::Transform) {
         Log::Error("A Transform cannot be destroyed on its own; destroy its GameObject");
         return;
     }
     object->destroying_ = true;
     object->destroyCalled_ = true;
     pendingDestroy_.emplace_back(object);
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (auto* go = AsGameObject(object)) {
         // Children go with their parent; mark them so lookups skip them at once.
         std::function<void(GameObject*)> mark = [&](GameObject* g) {
             g->destroying_ = true;
@@ -197,9 +211,9 @@ void Engine::SpareIfDetached(GameObject* go) {
 
 void Engine::DestroyImmediate(Object* object) {
     if (!object) return;
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (auto* go = AsGameObject(object)) {
         DestroyTree(go);
-    } else if (auto* c = dynamic_cast<Component*>(object)) {
+    } else if (auto* c = AsComponent(object)) {
         DestroyComponentNow(c);
     }
     if (!inFrame_) CompactLists();
@@ -208,7 +222,7 @@ void Engine::DestroyImmediate(Object* object) {
 void Engine::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject_;
     NoteHierarchyChange();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = AsBehaviour(c)) {
         if (b->enabledState_) DeactivateBehaviour(b, true);
         StopRoutinesOf(b);
         ForgetStart(b);
@@ -232,9 +246,9 @@ void Engine::DestroyTree(GameObject* go) {
     while (!go->transform().children().empty()) DestroyTree(&go->transform().children().back()->gameObject());
     // OnDisable for everything still enabled, then OnDestroy, newest component first.
     for (auto& c : go->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabledState_) DeactivateBehaviour(b, true);
+        if (auto* b = AsBehaviour(c.get()); b && b->enabledState_) DeactivateBehaviour(b, true);
     for (auto it = go->components_.rbegin(); it != go->components_.rend(); ++it) {
-        if (auto* b = dynamic_cast<Behaviour*>(it->get())) {
+        if (auto* b = AsBehaviour(it->get())) {
             StopRoutinesOf(b);
             ForgetStart(b);
             std::erase(batched_, static_cast<Component*>(b));
@@ -260,9 +274,9 @@ void Engine::FlushDestroyed() {
         for (const Ref<Object>& r : batch) {
             // An empty handle went already, with a destroyed parent.
             Object* o = r.Get();
-            if (auto* go = dynamic_cast<GameObject*>(o))
+            if (auto* go = AsGameObject(o))
                 DestroyTree(go);
-            else if (auto* c = dynamic_cast<Component*>(o))
+            else if (auto* c = AsComponent(o))
                 DestroyComponentNow(c);
         }
     }
@@ -316,7 +330,7 @@ void Engine::EndBatch() {
 }
 
 void Engine::OnComponentAdded(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = AsBehaviour(c);
     if (!b) return;
     if (batchDepth_ > 0) {
         batched_.push_back(c);
@@ -377,7 +391,7 @@ void Engine::ForgetStart(Behaviour* b) {
 void Engine::OnObjectActivated(GameObject* go) {
     // Parent first, then children; Awake before OnEnable per behaviour.
     for (size_t i = 0; i < go->components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+        auto* b = AsBehaviour(go->components_[i].get());
         if (!b || b->IsDestroying()) continue;
         if (batchDepth_ > 0 && std::find(batched_.begin(), batched_.end(), b) != batched_.end()) continue;
         Awaken(b);
@@ -388,7 +402,7 @@ void Engine::OnObjectActivated(GameObject* go) {
 void Engine::OnObjectDeactivated(GameObject* go) {
     // Routines end with the object's activity, also those of a behaviour that was disabled.
     for (auto& c : go->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (auto* b = AsBehaviour(c.get())) {
             DeactivateBehaviour(b, true);
             StopRoutinesOf(b);
         }
@@ -547,8 +561,7 @@ void Engine::NotifyPause(bool paused) {
     for (const auto& go : objects_) {
         if (!go || go->IsDestroying() || !go->activeInHierarchy()) continue;
         for (const auto& c : go->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabledState_ && !b->IsDestroying())
-                targets.emplace_back(b);
+            if (auto* b = AsBehaviour(c.get()); b && b->enabledState_ && !b->IsDestroying()) targets.emplace_back(b);
     }
     for (const Ref<Behaviour>& r : targets) {
         Behaviour* b = r.Get();

@@ -3,13 +3,25 @@
 #include <algorithm>
 
 #include "engine/core/HierarchyChanges.h"
+#include "engine/core/ObjectNames.h"
 
 namespace eng {
 namespace {
 uint64_t layerChanges = 0;
+
+// Handlers may reparent children while the list is walked.
+std::vector<Transform*> Snapshot(const Transform::ChildList& children) { return {children.begin(), children.end()}; }
 }  // namespace
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+    kind_ = Kind::GameObject;
+    static const std::string& untagged = InternName("Untagged");
+    tag_ = &untagged;
+    // The Transform and usually one more: two entries take the pools' smallest block either way.
+    components_.reserve(2);
+}
+
+void GameObject::SetTag(const std::string& t) { tag_ = &InternName(t); }
 
 GameObject::~GameObject() = default;
 
@@ -28,7 +40,7 @@ uint64_t GameObject::LayerChanges() { return layerChanges; }
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> c, const std::string& typeName) {
     Component* raw = c.get();
     raw->gameObject_ = this;
-    raw->typeName_ = typeName;
+    raw->typeName_ = &InternName(typeName);
     components_.push_back(std::move(c));
     if (Engine* e = Engine::TryGet()) e->OnComponentAdded(raw);
     return raw;
@@ -69,10 +81,10 @@ void GameObject::RefreshActive() {
     if (now) {
         // Parent's behaviours wake before the children's.
         if (e) e->OnObjectActivated(this);
-        for (Transform* c : std::vector<Transform*>(transform_->children())) c->gameObject().RefreshActive();
+        for (Transform* c : Snapshot(transform_->children())) c->gameObject().RefreshActive();
     } else {
         // Children go quiet first, then the parent, mirroring activation.
-        for (Transform* c : std::vector<Transform*>(transform_->children())) c->gameObject().RefreshActive();
+        for (Transform* c : Snapshot(transform_->children())) c->gameObject().RefreshActive();
         if (e) e->OnObjectDeactivated(this);
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Transform.h"
 
 namespace eng {
@@ -18,9 +19,9 @@ public:
 
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
-    const std::string& tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
-    bool CompareTag(const std::string& t) const { return tag_ == t; }
+    const std::string& tag() const { return *tag_; }
+    void SetTag(const std::string& t);
+    bool CompareTag(const std::string& t) const { return *tag_ == t; }
     int layer() const { return layer_; }
     void SetLayer(int layer);  // 0..31; out of range is clamped with an error line
     // Bumped by every SetLayer that changes a layer (process-wide), so a mirror of layers
@@ -52,7 +53,9 @@ public:
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // From the object pools, as the objects are: a pass over many objects reads their lists in a row.
+    using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
 private:
     friend class Engine;
@@ -69,7 +72,7 @@ private:
     // as small as it was.
     int objectSlot_ = -1;  // index in the engine's object list
     std::string name_;
-    std::string tag_ = "Untagged";
+    const std::string* tag_;  // interned (InternName)
     uint8_t layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
@@ -77,7 +80,7 @@ private:
     int slot_ = -1;            // index among the parent's children, or in the root list
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 }  // namespace eng

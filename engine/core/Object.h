@@ -3,13 +3,28 @@
 // object has been destroyed (the game compares destroyed objects to "none" all the time).
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/Assert.h"
 
 namespace eng {
+
+// What a handle holds of its object: whether it still lives, and how many hold the block (the
+// object itself counts as one while it lives). Eight bytes from the pools, counted without
+// atomics: objects and their handles belong to the main thread.
+struct LifeBlock {
+    uint32_t holders;
+    bool alive;
+    static LifeBlock* Make();
+    void Hold() { ++holders; }
+    void Release() {
+        if (--holders == 0) Free();
+    }
+
+private:
+    void Free();
+};
 
 class Object {
 public:
@@ -28,11 +43,19 @@ public:
     // True from the Destroy call until the object is gone at the end of the frame.
     bool IsDestroying() const { return destroying_; }
 
+    // What the object is, set once by each kind's constructor: the engine's bookkeeping tells
+    // objects, components and behaviours apart without a dynamic_cast for each one it touches.
+    enum class Kind : uint8_t { Other, GameObject, Component, Behaviour, Transform };
+    Kind kind() const { return kind_; }
+
+protected:
+    Kind kind_ = Kind::Other;
+
 private:
     template <typename T>
     friend class Ref;
     friend class Engine;
-    std::shared_ptr<char> life_;
+    LifeBlock* life_;
     uint64_t id_;
     bool destroying_ = false;
     bool destroyCalled_ = false;  // Destroy was called on this very object (not only its parent)
@@ -44,12 +67,42 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
-        if (p) life_ = static_cast<const Object*>(p)->life_;
+        if (p) {
+            life_ = static_cast<const Object*>(p)->life_;
+            life_->Hold();
+        }
     }
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+    Ref(const Ref& o) : ptr_(o.ptr_), life_(o.life_) {
+        if (life_) life_->Hold();
+    }
+    Ref(Ref&& o) noexcept : ptr_(o.ptr_), life_(o.life_) {
+        o.ptr_ = nullptr;
+        o.life_ = nullptr;
+    }
+    Ref& operator=(const Ref& o) {
+        if (o.life_) o.life_->Hold();  // before the release: o may be this very handle
+        if (life_) life_->Release();
+        ptr_ = o.ptr_;
+        life_ = o.life_;
+        return *this;
+    }
+    Ref& operator=(Ref&& o) noexcept {
+        if (this != &o) {
+            if (life_) life_->Release();
+            ptr_ = o.ptr_;
+            life_ = o.life_;
+            o.ptr_ = nullptr;
+            o.life_ = nullptr;
+        }
+        return *this;
+    }
+    ~Ref() {
+        if (life_) life_->Release();
+    }
 
-    T* Get() const { return life_.expired() ? nullptr : ptr_; }
+    T* Get() const { return life_ && life_->alive ? ptr_ : nullptr; }
     // Dereferencing an empty Ref is a bug of the caller: test it first where it may be empty.
     T* operator->() const { return Checked(); }
     T& operator*() const { return *Checked(); }
@@ -58,8 +111,9 @@ public:
     bool operator==(const T* p) const { return Get() == p; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     void Reset() {
+        if (life_) life_->Release();
         ptr_ = nullptr;
-        life_.reset();
+        life_ = nullptr;
     }
 
 private:
@@ -72,7 +126,7 @@ private:
     }
 
     T* ptr_ = nullptr;
-    std::weak_ptr<char> life_;
+    LifeBlock* life_ = nullptr;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 
@@ -23,6 +24,12 @@ std::vector<std::string>& Tags() {
 }
 
 }  // namespace
+
+const std::string& InternName(const std::string& name) {
+    // Never destroyed: objects living in statics may ask for their names after other statics are gone.
+    static auto* names = new std::unordered_set<std::string>();
+    return *names->insert(name).first;
+}
 
 void LayerNames::Set(int layer, const std::string& name) {
     if (layer < 0 || layer >= 32) {

@@ -15,6 +15,10 @@ public:
     static std::string Joined();                          // "Default, ...", for error lines
 };
 
+// One lasting copy of each tag and component type name that objects carry: an object keeps a
+// pointer to it (8 bytes) instead of a string of its own (32), and the copy never moves.
+const std::string& InternName(const std::string& name);
+
 class TagNames {
 public:
     static void Add(const std::string& tag);

@@ -46,6 +46,9 @@ void* PoolAllocate(std::size_t size) {
     SizeClass& c = pools.classes[ClassOf(size)];
     if (FreeBlock* b = c.free) {
         c.free = b->next;
+        // The next pop reads that block's link: ask for it now, so a run of allocations (a
+        // scene load over freed objects) overlaps its misses instead of taking them in turn.
+        __builtin_prefetch(c.free, 1);
         return b;
     }
     const std::size_t block = (ClassOf(size) + 1) * kStep;

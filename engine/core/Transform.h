@@ -4,13 +4,16 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/ObjectPool.h"
 
 namespace eng {
 
 class Transform final : public Component {
 public:
+    Transform() { kind_ = Kind::Transform; }
     Transform* parent() const { return parent_; }
-    const std::vector<Transform*>& children() const {
+    using ChildList = std::vector<Transform*, PoolAllocator<Transform*>>;  // from the object pools
+    const ChildList& children() const {
         if (childHoles_) CompactChildren();
         return children_;
     }
@@ -105,7 +108,7 @@ private:
     Transform* parent_ = nullptr;
     // A child leaving from the middle leaves a hole, closed on the next read, so removing
     // many children never shifts the rest once per child.
-    mutable std::vector<Transform*> children_;
+    mutable ChildList children_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

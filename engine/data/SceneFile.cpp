@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -60,6 +61,45 @@ int HierarchyDepth(const Transform* t) {
     return d;
 }
 
+// An object's members by name, found in one pass: looking each one up in turn compared every
+// key with every name, a few dozen string compares an object.
+struct Members {
+    enum Name {
+        kName,
+        kId,
+        kTag,
+        kLayer,
+        kActive,
+        kPosition,
+        kRotation,
+        kScale,
+        kComponents,
+        kChildren,
+        kPrefab,
+        kPersistent,
+        kCount
+    };
+    static constexpr std::string_view kNames[kCount] = {"name",       "id",       "tag",      "layer",
+                                                        "active",     "position", "rotation", "scale",
+                                                        "components", "children", "prefab",   "persistent"};
+    const Json* at[kCount] = {};
+    const std::string* unknown = nullptr;  // the first member that is none of these
+
+    explicit Members(const Json& o) {
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const std::string_view key = it.key();
+            int k = 0;
+            while (k < kCount && kNames[k] != key) ++k;
+            if (k < kCount) {
+                if (!at[k]) at[k] = &it.value();  // the first of a repeated name, as a lookup finds
+            } else if (!unknown) {
+                unknown = &it.key();
+            }
+        }
+    }
+    const Json* operator[](Name n) const { return at[n]; }
+};
+
 struct Loader {
     std::vector<RequiredRef>& required = PendingRequired();
     std::string label;
@@ -73,20 +113,20 @@ struct Loader {
         throw LoadError(label + ": object '" + object + "': " + what);
     }
 
-    void ReadTransform(GameObject* go, const Json& o, const std::string& where) {
+    void ReadTransform(GameObject* go, const Members& m, const std::string& where) {
         try {
             Transform& t = go->transform();
-            if (auto it = o.find("position"); it != o.end()) {
+            if (const Json* it = m[Members::kPosition]) {
                 Vec3 v{};
                 FieldCodec<Vec3>::Read(v, *it, nullptr, "position");
                 t.SetLocalPosition(v);
             }
-            if (auto it = o.find("rotation"); it != o.end()) {
+            if (const Json* it = m[Members::kRotation]) {
                 Quat q{};
                 FieldCodec<Quat>::Read(q, *it, nullptr, "rotation");
                 t.SetLocalRotation(q);
             }
-            if (auto it = o.find("scale"); it != o.end()) {
+            if (const Json* it = m[Members::kScale]) {
                 Vec3 v{};
                 FieldCodec<Vec3>::Read(v, *it, nullptr, "scale");
                 t.SetLocalScale(v);
@@ -114,19 +154,23 @@ struct Loader {
             if (!info->create) Fail(where, "component type '" + type + "' cannot be created from a file");
             target = go->AddComponentInstance(info->create(), info->name);
         }
-        Json fields = c;
-        fields.erase("type");
-        const bool enabledGiven = fields.contains("enabled");
+        const auto enabledAt = c.find("enabled");
+        const bool enabledGiven = enabledAt != c.end();
         bool enabled = true;
         if (enabledGiven) {
-            if (!fields["enabled"].is_boolean())
-                Fail(where, "component '" + type + "': field 'enabled' should be a boolean");
-            enabled = fields["enabled"].get<bool>();
-            fields.erase("enabled");
+            if (!enabledAt->is_boolean()) Fail(where, "component '" + type + "': field 'enabled' should be a boolean");
+            enabled = enabledAt->get<bool>();
         }
         const size_t before = ctx.fixups.size();
         try {
-            ReadFields(*info->fields, target, fields, &ctx, "");
+            // As ReadFields does, over the component's own members: copying the member list to
+            // drop "type" and "enabled" cost a copy and its frees per component.
+            for (auto it = c.begin(); it != c.end(); ++it) {
+                if (it.key() == "type" || it.key() == "enabled") continue;
+                const FieldInfo* f = info->fields->Find(it.key());
+                if (!f) throw JsonError("unknown field '" + it.key() + "'");
+                f->read(target, it.value(), &ctx, it.key());
+            }
         } catch (const JsonError& e) {
             Fail(where, "component '" + type + "': " + e.what());
         }
@@ -147,13 +191,14 @@ struct Loader {
     // ancestors (that made deep files quadratic).
     GameObject* ReadObject(const Json& o, Transform* parent, const std::string& parentWhere) {
         if (!o.is_object()) throw LoadError(label + ": every object must be a JSON object");
+        const Members m(o);
         const std::string name = o.value("name", std::string("GameObject"));
         const std::string where = parentWhere.empty() ? name : parentWhere + "/" + name;
         if (baseDepth + depth >= SceneFile::kMaxDepth)
             Fail(where, "objects nest deeper than " + std::to_string(SceneFile::kMaxDepth) + " levels");
         GameObject* go = nullptr;
         bool fromPrefab = false;
-        if (auto it = o.find("prefab"); it != o.end()) {
+        if (const Json* it = m[Members::kPrefab]) {
             if (!it->is_string()) Fail(where, "\"prefab\" must name a prefab");
             std::string err;
             std::vector<GameObject*> roots;
@@ -179,7 +224,7 @@ struct Loader {
                 Fail(where, err.empty() ? "a prefab file must hold exactly one root object" : err);
             }
             go = roots[0];
-            if (o.contains("name")) go->SetName(name);
+            if (m[Members::kName]) go->SetName(name);
             fromPrefab = true;
         } else {
             go = Engine::Get().CreateObject(name, parent);
@@ -187,14 +232,14 @@ struct Loader {
         // The file's own top-level objects, also when they go under a parent (a prefab placed
         // inside another object): they are what the caller gets back and what a failure removes.
         if (depth == 0) created.push_back(go);
-        if (auto it = o.find("id"); it != o.end()) {
+        if (const Json* it = m[Members::kId]) {
             if (!it->is_string() || it->get<std::string>().empty()) Fail(where, "\"id\" must be a non-empty string");
             if (!ids.emplace(it->get<std::string>(), go).second)
                 Fail(where, "duplicate id '" + it->get<std::string>() + "'");
         }
         try {
-            if (auto it = o.find("tag"); it != o.end()) go->SetTag(it->get<std::string>());
-            if (auto it = o.find("layer"); it != o.end()) {
+            if (const Json* it = m[Members::kTag]) go->SetTag(it->get<std::string>());
+            if (const Json* it = m[Members::kLayer]) {
                 // A name from the layer table; a bare number is still read, from older files.
                 if (it->is_string()) {
                     const int layer = LayerNames::Find(it->get<std::string>());
@@ -210,24 +255,18 @@ struct Loader {
                     }
                 }
             }
-            if (auto it = o.find("active"); it != o.end()) go->SetActive(it->get<bool>());
+            if (const Json* it = m[Members::kActive]) go->SetActive(it->get<bool>());
             if (o.value("persistent", false)) Engine::Get().DontDestroyOnLoad(go);
         } catch (const Json::exception& e) {
             Fail(where, e.what());
         }
-        ReadTransform(go, o, where);
-        static const char* known[] = {"name",     "id",    "tag",        "layer",    "active", "position",
-                                      "rotation", "scale", "components", "children", "prefab", "persistent"};
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            bool ok = false;
-            for (const char* k : known) ok = ok || it.key() == k;
-            if (!ok) Fail(where, "unknown member '" + it.key() + "'");
-        }
-        if (auto it = o.find("components"); it != o.end()) {
+        ReadTransform(go, m, where);
+        if (m.unknown) Fail(where, "unknown member '" + *m.unknown + "'");
+        if (const Json* it = m[Members::kComponents]) {
             if (!it->is_array()) Fail(where, "\"components\" must be an array");
             for (const auto& c : *it) ReadComponent(go, c, where, fromPrefab);
         }
-        if (auto it = o.find("children"); it != o.end()) {
+        if (const Json* it = m[Members::kChildren]) {
             if (!it->is_array()) Fail(where, "\"children\" must be an array");
             ++depth;
             for (const auto& c : *it) ReadObject(c, &go->transform(), where);
