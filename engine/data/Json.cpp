@@ -1,5 +1,6 @@
 #include "engine/data/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -34,9 +35,11 @@ Json WriteFields(const FieldTableData& table, const void* obj, SaveContext* ctx)
     return j;
 }
 
-void ReadFields(const FieldTableData& table, void* obj, const Json& in, LoadContext* ctx, const std::string& path) {
+void ReadFields(const FieldTableData& table, void* obj, const Json& in, LoadContext* ctx, const std::string& path,
+                std::initializer_list<const char*> skip) {
     if (!in.is_object()) ThrowFieldType(path, "an object", in);
     for (auto it = in.begin(); it != in.end(); ++it) {
+        if (std::any_of(skip.begin(), skip.end(), [&](const char* k) { return it.key() == k; })) continue;
         const FieldInfo* f = table.Find(it.key());
         const std::string sub = path.empty() ? it.key() : path + "." + it.key();
         if (!f) {

@@ -265,8 +265,10 @@ void TypeBuilder<T>::Annotate(FieldInfo& f, M C::*member) {
 // Writes every field in table order.
 Json WriteFields(const FieldTableData& table, const void* obj, SaveContext* ctx);
 // Overwrites the fields present in `in`; keeps the others. Unknown members are ignored unless
-// ctx->strict, where they throw. Type mismatches throw JsonError naming the path.
-void ReadFields(const FieldTableData& table, void* obj, const Json& in, LoadContext* ctx, const std::string& path);
+// ctx->strict, where they throw. Type mismatches throw JsonError naming the path. Members named
+// in `skip` belong to the caller (a scene component's "type" and "enabled") and are passed over.
+void ReadFields(const FieldTableData& table, void* obj, const Json& in, LoadContext* ctx, const std::string& path,
+                std::initializer_list<const char*> skip = {});
 
 template <typename T>
 Json ToJson(const T& value, SaveContext* ctx = nullptr) {

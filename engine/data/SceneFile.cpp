@@ -163,14 +163,9 @@ struct Loader {
         }
         const size_t before = ctx.fixups.size();
         try {
-            // As ReadFields does, over the component's own members: copying the member list to
-            // drop "type" and "enabled" cost a copy and its frees per component.
-            for (auto it = c.begin(); it != c.end(); ++it) {
-                if (it.key() == "type" || it.key() == "enabled") continue;
-                const FieldInfo* f = info->fields->Find(it.key());
-                if (!f) throw JsonError("unknown field '" + it.key() + "'");
-                f->read(target, it.value(), &ctx, it.key());
-            }
+            // Over the component's own members: a copy without "type" and "enabled" cost its
+            // allocations and frees per component.
+            ReadFields(*info->fields, target, c, &ctx, "", {"type", "enabled"});
         } catch (const JsonError& e) {
             Fail(where, "component '" + type + "': " + e.what());
         }
@@ -192,7 +187,7 @@ struct Loader {
     GameObject* ReadObject(const Json& o, Transform* parent, const std::string& parentWhere) {
         if (!o.is_object()) throw LoadError(label + ": every object must be a JSON object");
         const Members m(o);
-        const std::string name = o.value("name", std::string("GameObject"));
+        const std::string name = m[Members::kName] ? m[Members::kName]->get<std::string>() : "GameObject";
         const std::string where = parentWhere.empty() ? name : parentWhere + "/" + name;
         if (baseDepth + depth >= SceneFile::kMaxDepth)
             Fail(where, "objects nest deeper than " + std::to_string(SceneFile::kMaxDepth) + " levels");
@@ -256,7 +251,7 @@ struct Loader {
                 }
             }
             if (const Json* it = m[Members::kActive]) go->SetActive(it->get<bool>());
-            if (o.value("persistent", false)) Engine::Get().DontDestroyOnLoad(go);
+            if (const Json* it = m[Members::kPersistent]; it && it->get<bool>()) Engine::Get().DontDestroyOnLoad(go);
         } catch (const Json::exception& e) {
             Fail(where, e.what());
         }

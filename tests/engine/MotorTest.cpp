@@ -93,6 +93,15 @@ protected:
         go->AddComponent<eng::BoxCollider>()->size = size;
         return go;
     }
+    // A trigger box that writes down who enters and leaves it.
+    TriggerNotes* Zone(Vec3 pos, Vec3 size) {
+        auto* go = w.Create("zone");
+        go->transform().SetPosition(pos);
+        auto* box = go->AddComponent<eng::BoxCollider>();
+        box->size = size;
+        box->isTrigger = true;
+        return go->AddComponent<TriggerNotes>();
+    }
     Vec3 Pos() const { return motor->TransientPosition(); }
     bool Grounded() const { return motor->GroundingStatus.IsStableOnGround; }
 
@@ -289,12 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Motor, MotorUnground,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MotorFixture, PlayerBodyFiresTriggers) {
-    auto* zone = w.Create("zone");
-    zone->transform().SetPosition({0, 1, 3});
-    auto* box = zone->AddComponent<eng::BoxCollider>();
-    box->size = {4, 2, 1};
-    box->isTrigger = true;
-    auto* notes = zone->AddComponent<TriggerNotes>();
+    auto* notes = Zone({0, 1, 3}, {4, 2, 1});
     ctl.move = {0, 0, 1};
     w.Run(2.0);
     EXPECT_EQ(notes->seen, (std::vector<std::string>{"enter player", "exit player"}));
@@ -304,21 +308,17 @@ TEST_F(MotorFixture, PlayerBodyFiresTriggers) {
 // A character standing still keeps its trigger overlaps without a new test; what changes them
 // (it walking out, the zone moved onto it or away) is still seen.
 TEST_F(MotorFixture, StandingInATriggerStaysInsideUntilEitherMoves) {
-    auto* zone = w.Create("zone");
-    zone->transform().SetPosition({0, 1, 3});
-    auto* box = zone->AddComponent<eng::BoxCollider>();
-    box->size = {4, 2, 2};
-    box->isTrigger = true;
-    auto* notes = zone->AddComponent<TriggerNotes>();
+    auto* notes = Zone({0, 1, 3}, {4, 2, 2});
+    eng::Transform& zone = notes->transform();
     ctl.move = {0, 0, 1};
     while (Pos().z < 3.f) w.Step();
     ctl.move = {0, 0, 0};
     w.Run(1.0);
     EXPECT_EQ(notes->seen, (std::vector<std::string>{"enter player"}));
-    zone->transform().SetPosition({0, 1, 13});
+    zone.SetPosition({0, 1, 13});
     w.Step(2);
     EXPECT_EQ(notes->seen, (std::vector<std::string>{"enter player", "exit player"}));
-    zone->transform().SetPosition({0, 1, 3});
+    zone.SetPosition({0, 1, 3});
     w.Step(2);
     ctl.move = {0, 0, 1};
     w.Run(2.0);
