@@ -79,21 +79,58 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     }
 }
 
-bool DynamicsWorld::AllAsleep() const {
-    if (neverAsleep > 0 || getNumConstraints() > 0 || m_actions.size() > 0) return false;
+bool DynamicsWorld::BodiesAsleep() const {
+    if (getNumConstraints() > 0 || m_actions.size() > 0) return false;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
         if (m_nonStaticRigidBodies[i]->getActivationState() != ISLAND_SLEEPING) return false;
     return true;
 }
 
+// Whether the dispatch would test any pair: the same choice as NearCallback's.
+bool DynamicsWorld::PairsToTest() const {
+    const btOverlappingPairCache* cache = m_broadphasePairCache->getOverlappingPairCache();
+    const btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+    for (int i = 0, n = cache->getNumOverlappingPairs(); i < n; ++i) {
+        const btBroadphasePair& p = pairs[i];
+        if (IsTrigger(p.m_pProxy0) || IsTrigger(p.m_pProxy1)) continue;
+        if (static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject)->isActive() ||
+            static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject)->isActive())
+            return true;
+    }
+    return false;
+}
+
 void DynamicsWorld::internalSingleStepSimulation(btScalar timeStep) {
-    if (!AllAsleep()) {
+    if (!BodiesAsleep()) {
         btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
         return;
     }
+    // Bullet's step as far as its pairs (prediction and predictive contacts have no awake body
+    // to work on), then the rest of it only if some pair is to be tested.
     releasePredictiveContacts();
+    updateAabbs();
     computeOverlappingPairs();
-    updateActivationState(timeStep);
+    if (!PairsToTest()) {
+        updateActivationState(timeStep);
+        return;
+    }
+    pairsFound_ = true;
+    btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
+}
+
+void DynamicsWorld::performDiscreteCollisionDetection() {
+    if (!pairsFound_) {
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        return;
+    }
+    pairsFound_ = false;
+    getDispatcher()->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(), getDispatchInfo(),
+                                               getDispatcher());
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    for (btRigidBody* body : kinematic)
+        if (body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
 }
 
 PhysicsWorld::PhysicsWorld() {
@@ -335,7 +372,10 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     rb->state_ = nullptr;
     b->transform->Unwatch();
     Unlist(b->transform, b);
-    if (b->body) world.removeRigidBody(b->body.get());
+    if (b->body) {
+        std::erase(world.kinematic, b->body.get());
+        world.removeRigidBody(b->body.get());
+    }
     std::vector<ColliderState*> moved;
     for (auto& s : colliders)
         if (s->attachedTo == rb || s->body == b) moved.push_back(s.get());
@@ -363,6 +403,7 @@ void PhysicsWorld::RebuildBody(RigidbodyState& b) {
     if (b.body) {
         lin = b.body->getLinearVelocity();
         ang = b.body->getAngularVelocity();
+        std::erase(world.kinematic, b.body.get());
         world.removeRigidBody(b.body.get());
         b.body.reset();
     }
@@ -433,6 +474,7 @@ void PhysicsWorld::RebuildBody(RigidbodyState& b) {
                      : b.kinematic     ? kGroupDynamic
                                        : (btBroadphaseProxy::AllFilter & ~kGroupTrigger);
     world.addRigidBody(&body, group, mask);
+    if (b.kinematic) world.kinematic.push_back(&body);
     if (b.kinematic)
         body.forceActivationState(DISABLE_DEACTIVATION);
     else {
@@ -601,7 +643,6 @@ void PhysicsWorld::Step(float dt) {
             awake.push_back(b.get());
         }
     }
-    world.neverAsleep = characters.size();
     world.stepSimulation(dt, 0, dt);
     WriteBackBodies();
     FollowBodies();

@@ -103,22 +103,27 @@ struct TriggerPairFilter : btOverlapFilterCallback {
 };
 
 // Bullet's world, except that bodies asleep are not predicted every step (they stand still,
-// and a body is predicted again from the step it wakes in), and that a step of a world with
-// nothing awake in it does only what could change: the broadphase's pairs (code may have moved
-// a static shape) and the sleepers' activation. Every island would stay asleep, no pair would
-// be tested and no body integrated.
+// and a body is predicted again from the step it wakes in), and that a step with no dynamic
+// body awake, once the broadphase has its pairs, tests no pair if none has an awake side (a
+// character or a kinematic body near a sleeper): with nothing tested, every island would stay
+// asleep and no body would be integrated, so only the sleepers' activation is left to do.
 struct DynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    size_t neverAsleep = 0;  // objects outside the bodies that never sleep (characters)
+    // Kinematic bodies; Bullet would look for them among every collision object each step.
+    std::vector<btRigidBody*> kinematic;
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
     void internalSingleStepSimulation(btScalar timeStep) override;
+    void performDiscreteCollisionDetection() override;
+    void saveKinematicState(btScalar timeStep) override;
     // Our bodies carry no motion state (the step's results are written back by us).
     void synchronizeMotionStates() override {}
 
 private:
-    bool AllAsleep() const;
+    bool BodiesAsleep() const;
+    bool PairsToTest() const;
+    bool pairsFound_ = false;  // this step's pairs are already made: only their tests are left
 };
 
 struct PhysicsWorld {
