@@ -772,34 +772,6 @@ bool BoxesMeet(const btCollisionObject& a, const btCollisionObject& b) {
     return TestAabbAgainstAabb2(amin - slack, amax + slack, bmin, bmax);
 }
 
-// What a box trigger's own axes tell about a shape's world box without the exact test.
-enum class BoxSide { Unknown, Inside, Apart };
-
-BoxSide SideOfBox(const btCollisionObject& box, const btCollisionObject& other) {
-    if (box.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return BoxSide::Unknown;
-    // Well clear of rounding: the exact test counts only a true overlap, and a shape lies
-    // within its own box.
-    constexpr btScalar kSlack = 0.02f;
-    const btVector3 half = static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
-    btVector3 mn, mx;
-    other.getCollisionShape()->getAabb(other.getWorldTransform(), mn, mx);
-    // The other's box in the trigger's frame: its centre and its extent along each axis.
-    const btTransform& t = box.getWorldTransform();
-    const btMatrix3x3& basis = t.getBasis();
-    const btVector3 centre = (0.5f * (mn + mx) - t.getOrigin()) * basis;  // transposed: world to local
-    const btVector3 ext = 0.5f * (mx - mn);
-    bool inside = true;
-    for (int i = 0; i < 3; ++i) {
-        const btVector3 axis = basis.getColumn(i);
-        const btScalar reach =
-            std::abs(axis.x()) * ext.x() + std::abs(axis.y()) * ext.y() + std::abs(axis.z()) * ext.z();
-        const btScalar d = std::abs(centre[i]);
-        if (d - reach > half[i] + kSlack) return BoxSide::Apart;
-        if (d + reach > half[i] - kSlack) inside = false;
-    }
-    return inside ? BoxSide::Inside : BoxSide::Unknown;
-}
-
 float SweepThreshold(const ColliderState& s) {
     btVector3 mn, mx;
     s.shape->getAabb(btTransform::getIdentity(), mn, mx);
@@ -840,15 +812,8 @@ void PhysicsWorld::FindTriggerPairs(const std::vector<ColliderState*>& unsettled
         cb.w = this;
         cb.self = self;
         cb.out = &now;
-        if (!cb.needsCollision(other->getBroadphaseHandle()) || !BoxesMeet(*self->object, *other)) continue;
-        const BoxSide side = SideOfBox(*self->object, *other);
-        if (side == BoxSide::Apart) continue;
-        // A lone shape wholly inside a box trigger overlaps it.
-        if (ColliderState* os = StandaloneOf(other); side == BoxSide::Inside && os) {
-            if (PairAllowed(*self, *os)) now.insert(Key(self->collider, os->collider));
-            continue;
-        }
-        world.contactPairTest(self->object.get(), other, cb);
+        if (cb.needsCollision(other->getBroadphaseHandle()) && BoxesMeet(*self->object, *other))
+            world.contactPairTest(self->object.get(), other, cb);
     }
     // Fast movers: a small trigger can cross a thin one inside a single step. What slept
     // through the step is where it was.
