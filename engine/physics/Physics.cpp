@@ -170,17 +170,34 @@ OverlapQuery Overlap(btCollisionShape& shape, const btTransform& pose, const Que
 
 }  // namespace
 
+namespace {
+// The last engine's physics, found once: every query and every motor step asks for it, and a
+// look-up by type costs more than many a query's own work. Cleared when that physics goes.
+Engine* g_lastEngine = nullptr;
+Physics* g_lastPhysics = nullptr;
+}  // namespace
+
 Physics::Physics() : world_(std::make_unique<PhysicsWorld>()) {}
-Physics::~Physics() = default;
+
+Physics::~Physics() {
+    if (g_lastPhysics != this) return;
+    g_lastEngine = nullptr;
+    g_lastPhysics = nullptr;
+}
 
 Physics& Physics::Get() {
     Engine& e = Engine::Get();
-    if (auto* p = e.GetSubsystem<Physics>()) return *p;
-    return *e.AddSubsystem<Physics>();
+    if (&e == g_lastEngine) return *g_lastPhysics;
+    Physics* p = e.GetSubsystem<Physics>();
+    if (!p) p = e.AddSubsystem<Physics>();
+    g_lastEngine = &e;
+    g_lastPhysics = p;
+    return *p;
 }
 
 Physics* Physics::TryGet() {
     Engine* e = Engine::TryGet();
+    if (e && e == g_lastEngine) return g_lastPhysics;
     return e ? e->GetSubsystem<Physics>() : nullptr;
 }
 

@@ -42,6 +42,10 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// A level holds few bodies and many static shapes: looking at each body's box in the tree
+// wakes the same bodies as searching the tree, for less, up to this many bodies.
+constexpr size_t kFewBodies = 64;
+
 bool SamePose(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
@@ -211,9 +215,6 @@ btTransform TargetPose(const ColliderState& s) {
 
 void PhysicsWorld::WakeBodiesNear(const btVector3& min, const btVector3& max) {
     const btVector3 lo = min - btVector3(0.05f, 0.05f, 0.05f), hi = max + btVector3(0.05f, 0.05f, 0.05f);
-    // A level holds few bodies and many static shapes: looking at each body's box in the tree
-    // wakes the same bodies as searching the tree, for less.
-    constexpr size_t kFewBodies = 64;
     if (bodies.size() > kFewBodies) {
         WakeCallback cb;
         broadphase.aabbTest(lo, hi, cb);
@@ -224,6 +225,24 @@ void PhysicsWorld::WakeBodiesNear(const btVector3& min, const btVector3& max) {
         if (!b->body) continue;
         const auto* proxy = static_cast<const btDbvtProxy*>(b->body->getBroadphaseHandle());
         if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, bounds)) b->body->activate(true);
+    }
+}
+
+void PhysicsWorld::WakeBodiesNear(const btVector3& min0, const btVector3& max0, const btVector3& min1,
+                                  const btVector3& max1) {
+    if (bodies.size() > kFewBodies) {
+        WakeBodiesNear(min0, max0);
+        WakeBodiesNear(min1, max1);
+        return;
+    }
+    const btVector3 pad(0.05f, 0.05f, 0.05f);
+    const btDbvtVolume a = btDbvtVolume::FromMM(min0 - pad, max0 + pad),
+                       b = btDbvtVolume::FromMM(min1 - pad, max1 + pad);
+    for (const auto& body : bodies) {
+        if (!body->body) continue;
+        const auto* proxy = static_cast<const btDbvtProxy*>(body->body->getBroadphaseHandle());
+        if (proxy && proxy->leaf && (Intersect(proxy->leaf->volume, a) || Intersect(proxy->leaf->volume, b)))
+            body->body->activate(true);
     }
 }
 
@@ -550,15 +569,14 @@ void PhysicsWorld::Sync() {
             // Most "moves" write the pose it already has (hands held still, tweens at rest).
             const btTransform target = TargetPose(s);
             if (!reshape && SamePose(target, s.object->getWorldTransform())) continue;
-            btVector3 mn, mx;
+            btVector3 mn, mx, mn1, mx1;
             s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), mn, mx);
             if (reshape) RebuildShape(s);
             Stir(s);
             s.object->setWorldTransform(target);
             world.updateSingleAabb(s.object.get());
-            WakeBodiesNear(mn, mx);
-            s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), mn, mx);
-            WakeBodiesNear(mn, mx);
+            s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), mn1, mx1);
+            WakeBodiesNear(mn, mx, mn1, mx1);
         } else if (s.body && (moved || reshape)) {
             if (reshape) RebuildShape(s);
             s.body->rebuildDue = true;

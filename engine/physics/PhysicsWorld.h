@@ -211,6 +211,8 @@ struct PhysicsWorld {
     bool Unmoved(const btCollisionObject& o) const;
     btTransform LeafPose(const ColliderState& s) const;
     void WakeBodiesNear(const btVector3& min, const btVector3& max);
+    // Those near either box (a shape's boxes before and after a move), in one pass.
+    void WakeBodiesNear(const btVector3& min0, const btVector3& max0, const btVector3& min1, const btVector3& max1);
     static PairKey Key(Collider* a, Collider* b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
     bool PairAllowed(const ColliderState& a, const ColliderState& b) const;
     void QueueTrigger(PhysicsEvent::Kind kind, Collider* a, Collider* b);

@@ -71,7 +71,20 @@ void Canvas::Finish(RectTransform& rt, Transform& t, const Rect& layout, Vec2& a
 
 Canvas::Inputs Canvas::InputsOf(const RectTransform& rt) {
     const Transform& t = rt.transform();
-    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, t.localScale(), t.localRotation()};
+    Inputs in;
+    std::byte* at = in.bytes.data();
+    auto put = [&at](const auto& v) {
+        std::memcpy(at, &v, sizeof v);
+        at += sizeof v;
+    };
+    put(rt.anchorMin);
+    put(rt.anchorMax);
+    put(rt.pivot);
+    put(rt.anchoredPosition);
+    put(rt.sizeDelta);
+    put(t.localScale());
+    put(t.localRotation());
+    return in;
 }
 
 Canvas::Settings Canvas::SettingsFor(Vec2 screenPx) const {

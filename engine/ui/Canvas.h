@@ -10,7 +10,10 @@
 // Transform places it, the scale turning units into metres. Its face looks towards -Z (read
 // it from in front, looking along +Z); it is drawn in the 3D pass, hidden by nearer
 // geometry, and takes no pointer hits.
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -80,11 +83,11 @@ private:
         float scaleFactor = 0;
         bool operator==(const Settings&) const = default;
     };
+    // An element's anchors, pivot, position, size, scale and turn, as bytes: equal bytes lay
+    // out the same, and a block compare is cheaper than seventeen float ones.
     struct Inputs {
-        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-        Vec3 scale;
-        Quat rotation;
-        bool operator==(const Inputs&) const = default;
+        std::array<std::byte, 5 * sizeof(Vec2) + sizeof(Vec3) + sizeof(Quat)> bytes;
+        bool operator==(const Inputs& o) const { return std::memcmp(bytes.data(), o.bytes.data(), bytes.size()) == 0; }
     };
     static Inputs InputsOf(const RectTransform& rt);
     Settings SettingsFor(Vec2 screenPx) const;

@@ -154,6 +154,48 @@ TEST_F(PhysicsFixture, ShapeFieldsChangedAtRunTimeRebuildTheShape) {
     EXPECT_NEAR(hit.distance, 2.f, 1e-3);
 }
 
+// Each kind's numbers, the last of them included, changed on a static shape at rest: the ray
+// along +z from the origin meets the new shape at the next step.
+TEST_F(PhysicsFixture, EachShapeNumberChangedAtRunTimeIsSeen) {
+    struct Case {
+        const char* name;
+        void (*make)(eng::GameObject& go);
+        void (*change)(eng::GameObject& go);
+        float before, after;  // distances to the hit
+    };
+    const Case cases[] = {
+        {"sphere radius", [](eng::GameObject& go) { go.AddComponent<eng::SphereCollider>()->radius = 0.5f; },
+         [](eng::GameObject& go) { go.GetComponent<eng::SphereCollider>()->radius = 2.f; }, 4.5f, 3.f},
+        {"capsule height",
+         [](eng::GameObject& go) {
+             auto* c = go.AddComponent<eng::CapsuleCollider>();
+             c->direction = 2;
+         },
+         [](eng::GameObject& go) { go.GetComponent<eng::CapsuleCollider>()->height = 6.f; }, 4.f, 2.f},
+        {"capsule direction",
+         [](eng::GameObject& go) {
+             auto* c = go.AddComponent<eng::CapsuleCollider>();
+             c->height = 4.f;
+         },
+         [](eng::GameObject& go) { go.GetComponent<eng::CapsuleCollider>()->direction = 2; }, 4.5f, 3.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* go = w.Create(c.name);
+        go->transform().SetPosition({0, 0, 5});
+        c.make(*go);
+        w.Run(0.5);
+        eng::RaycastHit hit;
+        ASSERT_TRUE(eng::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.f));
+        EXPECT_NEAR(hit.distance, c.before, 1e-2);
+        c.change(*go);
+        w.Step();
+        ASSERT_TRUE(eng::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.f));
+        EXPECT_NEAR(hit.distance, c.after, 1e-2);
+        eng::Engine::Get().DestroyImmediate(go);
+    }
+}
+
 TEST_F(PhysicsFixture, SphereCastAndOverlapSphere) {
     Box("wall", {0, 0, 5.5f}, {4, 4, 1});
     Box("zone", {0, 3, 0}, {1, 1, 1}, true);
