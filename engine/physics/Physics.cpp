@@ -105,11 +105,19 @@ struct CastQuery : btCollisionWorld::ConvexResultCallback {
 struct OverlapQuery : btCollisionWorld::ContactResultCallback {
     QueryFilter f;
     const btCollisionObject* self = nullptr;
+    btVector3 min, max;  // the probe's own box, widened by a slack
     std::map<Collider*, Penetration> found;
     std::vector<Collider*> order;
 
+    // The broadphase's boxes are grown by a margin, so it offers shapes a little apart, such as
+    // the floor under a character standing a skin above it. Only a true overlap counts here, and
+    // two shapes whose own boxes are apart cannot overlap: the exact test is left out for them.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return f.AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!f.AcceptObject(o)) return false;
+        btVector3 mn, mx;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+        return TestAabbAgainstAabb2(min, max, mn, mx);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -164,6 +172,11 @@ OverlapQuery Overlap(btCollisionShape& shape, const btTransform& pose, const Que
     OverlapQuery q;
     q.f = f;
     q.self = &probe;
+    // Well above the exact test's rounding, well below the broadphase's margin.
+    constexpr btScalar kSlack = 0.005f;
+    shape.getAabb(pose, q.min, q.max);
+    q.min -= btVector3(kSlack, kSlack, kSlack);
+    q.max += btVector3(kSlack, kSlack, kSlack);
     W().world.contactTest(&probe, q);
     return q;
 }
