@@ -74,16 +74,29 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Well above the exact tests' rounding (a cast counts a pass within a millimetre as a hit),
+// well below the broadphase's margin.
+constexpr btScalar kBoxSlack = 0.005f;
+
+// Whether a collision object's own box meets [min, max]: the broadphase's boxes are grown by a
+// margin, so it offers shapes that the exact test would find apart.
+bool OwnBoxMeets(const btCollisionObject& o, const btVector3& min, const btVector3& max) {
+    btVector3 mn, mx;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+    return TestAabbAgainstAabb2(min, max, mn, mx);
+}
+
 struct CastQuery : btCollisionWorld::ConvexResultCallback {
     QueryFilter f;
     float length = 0;
     const btCollisionObject* self = nullptr;
+    btVector3 min, max;  // the box the cast shape sweeps through, widened by the slack
     bool found = false;
     RaycastHit hit;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o != self && f.AcceptObject(o);
+        return o != self && f.AcceptObject(o) && OwnBoxMeets(*o, min, max);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -105,19 +118,15 @@ struct CastQuery : btCollisionWorld::ConvexResultCallback {
 struct OverlapQuery : btCollisionWorld::ContactResultCallback {
     QueryFilter f;
     const btCollisionObject* self = nullptr;
-    btVector3 min, max;  // the probe's own box, widened by a slack
+    btVector3 min, max;  // the probe's own box, widened by the slack
     std::map<Collider*, Penetration> found;
     std::vector<Collider*> order;
 
-    // The broadphase's boxes are grown by a margin, so it offers shapes a little apart, such as
-    // the floor under a character standing a skin above it. Only a true overlap counts here, and
-    // two shapes whose own boxes are apart cannot overlap: the exact test is left out for them.
+    // Only a true overlap counts, which two shapes with their own boxes apart cannot have (such
+    // as the floor under a character standing a skin above it).
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!f.AcceptObject(o)) return false;
-        btVector3 mn, mx;
-        o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
-        return TestAabbAgainstAabb2(min, max, mn, mx);
+        return f.AcceptObject(o) && OwnBoxMeets(*o, min, max);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -159,6 +168,15 @@ bool Cast(const btConvexShape& shape, const btTransform& from, const Vec3& direc
     CastQuery q;
     q.f = f;
     q.length = dist;
+    // The shape only moves along a line, so it stays within its boxes at the two ends.
+    btVector3 mn, mx;
+    shape.getAabb(from, q.min, q.max);
+    shape.getAabb(to, mn, mx);
+    q.min.setMin(mn);
+    q.max.setMax(mx);
+    const btVector3 slack(kBoxSlack, kBoxSlack, kBoxSlack);
+    q.min -= slack;
+    q.max += slack;
     W().world.convexSweepTest(&shape, from, to, q);
     if (q.found) hit = q.hit;
     return q.found;
@@ -172,11 +190,9 @@ OverlapQuery Overlap(btCollisionShape& shape, const btTransform& pose, const Que
     OverlapQuery q;
     q.f = f;
     q.self = &probe;
-    // Well above the exact test's rounding, well below the broadphase's margin.
-    constexpr btScalar kSlack = 0.005f;
     shape.getAabb(pose, q.min, q.max);
-    q.min -= btVector3(kSlack, kSlack, kSlack);
-    q.max += btVector3(kSlack, kSlack, kSlack);
+    q.min -= btVector3(kBoxSlack, kBoxSlack, kBoxSlack);
+    q.max += btVector3(kBoxSlack, kBoxSlack, kBoxSlack);
     W().world.contactTest(&probe, q);
     return q;
 }
