@@ -702,6 +702,25 @@ TEST_F(PhysicsFixture, KinematicBodyFollowsItsTransformAndPushes) {
     EXPECT_GT(crate->transform().position().x, 1.4f);
 }
 
+// With every dynamic body asleep the step stops at the broadphase's pairs unless one has an
+// awake side: a kinematic body coming up to a sleeper must still wake it and push it.
+TEST_F(PhysicsFixture, KinematicBodyWakesAndPushesASleeper) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto* rb = crate->AddComponent<eng::Rigidbody>();
+    w.Run(4.0);
+    ASSERT_TRUE(rb->IsSleeping());
+    auto* pusher = Box("pusher", {-2, 0.5f, 0}, {1, 1, 1});
+    pusher->AddComponent<eng::Rigidbody>()->isKinematic = true;
+    w.Run(0.5);
+    EXPECT_TRUE(rb->IsSleeping()) << "nothing touched it yet";
+    for (int i = 0; i < 60; ++i) {
+        pusher->transform().Translate({0.05f, 0, 0});
+        w.Step();
+    }
+    EXPECT_GT(crate->transform().position().x, 1.4f);
+}
+
 TEST_F(PhysicsFixture, DynamicBodyMovedByCodeIsPlaced) {
     auto* go = Ball("ball", {0, 0, 0}, 0.5f);
     auto* rb = go->AddComponent<eng::Rigidbody>();
