@@ -141,7 +141,8 @@ struct Renderer::SceneView {
     Color background;
     Vec3 ambient{0};
     Vec4 fogColorRim{0}, fog{0}, post{0};
-    float fogHides = 0;  // see FogHidesBeyond
+    float fogHides = 0;   // see FogHidesBeyond
+    float pxPerUnit = 0;  // the view's pixels a unit long spans one unit in front of the camera
     std::vector<DrawItem> opaque, transparent;
     std::vector<FrameLight> lights;
     std::vector<std::pair<float, const FrameLight*>> chosen;  // DrawMesh's scratch
@@ -195,6 +196,11 @@ struct Renderer::Gpu {
     GLuint white = 0;
     GLuint samplers[kSamplerCount] = {};
     std::unordered_map<const Mesh*, GpuMesh> meshes;
+    struct Coarser {
+        std::weak_ptr<const Mesh> owner;
+        std::shared_ptr<const Mesh> mesh;
+    };
+    std::unordered_map<const Mesh*, Coarser> coarser;
     std::unordered_map<GLuint, const Texture*> textureOwner;
     std::unordered_map<const Texture*, GLuint> textureOf;
     std::unordered_map<GLuint, uint64_t> mipsAt;
@@ -212,6 +218,8 @@ struct Renderer::Gpu {
     Program& UseLit(const SceneView& v, size_t lightCount);
     bool SceneTarget(int w, int h);
     GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& m);
+    // `m` made again with half its segments (Meshes::Coarser), made once; null when it has none.
+    const std::shared_ptr<const Mesh>& CoarserOf(const std::shared_ptr<const Mesh>& m);
     void FreeAll();
 };
 
@@ -310,6 +318,12 @@ GpuMesh* Renderer::Gpu::MeshFor(const std::shared_ptr<const Mesh>& m) {
     return &g;
 }
 
+const std::shared_ptr<const Mesh>& Renderer::Gpu::CoarserOf(const std::shared_ptr<const Mesh>& m) {
+    Coarser& c = coarser[m.get()];
+    if (c.owner.lock() != m) c = {m, Meshes::Coarser(*m)};
+    return c.mesh;
+}
+
 bool Renderer::Gpu::SceneTarget(int w, int h) {
     if (sceneTargetFailed) return false;
     if (sceneFbo && sceneW == w && sceneH == h) return true;
@@ -353,6 +367,7 @@ void Renderer::Gpu::FreeAll() {
         glDeleteBuffers(1, &g.ibo);
     }
     meshes.clear();
+    coarser.clear();
     for (auto& [h, t] : textureOwner) glDeleteTextures(1, &h);
     textureOwner.clear();
     textureOf.clear();
@@ -573,7 +588,9 @@ void Renderer::BeginScene(SceneView& v, Camera& cam, float aspect, int width, in
     v.height = height;
     v.aspect = aspect;
     v.view = cam.ViewMatrix();
-    v.viewProj = cam.ProjectionMatrix(aspect) * v.view;
+    const Mat4 proj = cam.ProjectionMatrix(aspect);
+    v.viewProj = proj * v.view;
+    v.pxPerUnit = proj[1][1] * 0.5f * static_cast<float>(height);
     v.camPos = cam.transform().position();
     v.background = rs.fog && cam.clearWithFog ? rs.fogColor : cam.clearColor;
     v.ambient = Linear(rs.ambientColor);
@@ -607,12 +624,33 @@ void Renderer::Gpu::SetShared(Program& p, const SceneView& v, const Vec4& fogRim
     glUniform4fv(p.Loc("u_post"), 1, &v.post.x);
 }
 
+// Curves drawn small need fewer faces: the coarsest copy whose faces stray from the true
+// surface by under half a pixel of the view, judged at the nearest point of the box around
+// it, so the picture cannot tell.
+std::shared_ptr<const Mesh> Renderer::Detailed(const SceneView& v, std::shared_ptr<const Mesh> mesh, const Mat4& model,
+                                               const Bounds& bounds) {
+    constexpr float kCurveTolerancePx = 0.5f;
+    // The round part's radius in the world: across x and z, and along y for a sphere.
+    const Vec3 half = mesh->primitiveSize * 0.5f;
+    float radius = std::max(glm::length(Vec3(model[0])) * half.x, glm::length(Vec3(model[2])) * half.z);
+    if (mesh->name == "sphere") radius = std::max(radius, glm::length(Vec3(model[1])) * half.y);
+    const float nearest = glm::distance(glm::clamp(v.camPos, bounds.min, bounds.max), v.camPos);
+    const float radiusPx = radius * v.pxPerUnit / std::max(nearest, 1e-3f);
+    while (true) {
+        const std::shared_ptr<const Mesh>& next = gpu_->CoarserOf(mesh);
+        if (!next || Meshes::CurveGap(*next) * radiusPx > kCurveTolerancePx) return mesh;
+        mesh = next;
+        ++stats_.meshesCoarser;
+    }
+}
+
 void Renderer::GatherDraws(SceneView& v) {
     const Vec3 forward = v.cam->transform().forward();
     const Frustum f = Frustum::FromMatrix(v.viewProj);
     stats_.meshesCulled =
         ForEachVisible(f, v.camPos, v.fogHides,
                        [&](MeshRenderer* r, std::shared_ptr<const Mesh> mesh, const Mat4& model, const Bounds& bounds) {
+                           if (mesh->curveSegments) mesh = Detailed(v, std::move(mesh), model, bounds);
                            Material* material = r->sharedMaterial().get();
                            const float depth = glm::dot(bounds.center() - v.camPos, forward);
                            (material->blend == BlendMode::Opaque ? v.opaque : v.transparent)
@@ -859,6 +897,7 @@ void Renderer::ForgetUnusedMeshes() {
             ++it;
         }
     }
+    std::erase_if(g.coarser, [](const auto& kv) { return kv.second.owner.expired(); });
 }
 
 void Renderer::DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool panel, int screenHeight,

@@ -2,8 +2,8 @@
 // picture keeps its size and layout, the scene's edges soften, and the screen UI stays sharp.
 // Lights past a draw's per-pixel limit still light it, evenly; a spot lights only what it faces. An opaque card over
 // the whole screen leaves the scene undrawn, and only an opaque one does. A glow has faded into linear fog by twice its
-// end, where meshes are left out; sprites show from either side. Real windows (Xvfb in CI); skips where there is no
-// display or no GL context.
+// end, where meshes are left out; sprites show from either side; a curve drawn small looks the same in fewer faces.
+// Real windows (Xvfb in CI); skips where there is no display or no GL context.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -297,6 +298,56 @@ TEST_F(RenderScale, ASpriteTurnedAwayShowsAfterABlendedMesh) {
         std::string error;
         if (!Draw(1, f, error)) GTEST_SKIP() << "no window or GL context here: " << error;
         EXPECT_GT(f.at(kW / 2, kH / 2).r, 150) << f.at(kW / 2, kH / 2);
+    }
+}
+
+// A sphere drawn small is drawn from a coarser copy of its mesh, and the picture cannot tell:
+// against the same sphere from a mesh that has no copies, only a few pixels of its outline
+// move. Near, it keeps every face.
+TEST_F(RenderScale, ASmallSphereDrawsFewerFacesAndLooksTheSame) {
+    w.Create("Settings")->AddComponent<eng::RenderSettings>()->fog = false;
+    auto* ball = w.Create("Ball");
+    auto* lamp = w.Create("Lamp");
+    lamp->transform().SetParent(&ball->transform());
+    lamp->transform().SetLocalPosition({-1, 1, -1});
+    lamp->AddComponent<eng::Light>()->range = 4;
+    auto* mr = ball->AddComponent<eng::MeshRenderer>();
+    mr->mesh = "sphere";
+    auto white = eng::Material::Create("ball_white");
+    white->SetColor({1, 1, 1, 1});
+    mr->materials = {white};
+    struct Case {
+        float distance;
+        bool coarser;
+    };
+    for (const Case c : {Case{2, false}, Case{5, false}, Case{14, true}, Case{40, true}}) {
+        ball->transform().SetPosition({0, 0, c.distance});
+        mr->SetMesh(nullptr);
+        Frame copies, whole;
+        std::string error;
+        if (!Draw(1, copies, error)) GTEST_SKIP() << "no window or GL context here: " << error;
+        const int steps = eng::Renderer::TryGet()->stats().meshesCoarser;
+        auto plain = std::make_shared<eng::Mesh>(*mr->GetMesh());
+        plain->curveSegments = 0;  // a mesh of its own, with no coarser copies
+        mr->SetMesh(plain);
+        ASSERT_TRUE(Draw(1, whole, error)) << error;
+        EXPECT_EQ(eng::Renderer::TryGet()->stats().meshesCoarser, 0);
+        EXPECT_EQ(steps > 0, c.coarser) << "at " << c.distance << " m";
+        // Only pixels on the ball's outline may move (a sliver under half a pixel wide comes
+        // or goes); its shading inside stays.
+        auto on = [&](int x, int y) { return x >= 0 && y >= 0 && x < kW && y < kH && whole.at(x, y).r > 40; };
+        int lit = 0, outline = 0, inside = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                lit += on(x, y);
+                if (Diff(whole.at(x, y), copies.at(x, y)) <= 24) continue;
+                const bool edge = on(x, y) != on(x - 1, y) || on(x, y) != on(x + 1, y) || on(x, y) != on(x, y - 1) ||
+                                  on(x, y) != on(x, y + 1);
+                ++(edge ? outline : inside);
+            }
+        EXPECT_GT(lit, 0) << "the ball is in view at " << c.distance << " m";
+        EXPECT_EQ(inside, 0) << "at " << c.distance << " m";
+        EXPECT_LE(outline, 8) << "of " << lit << " pixels at " << c.distance << " m";
     }
 }
 
