@@ -740,7 +740,11 @@ void Renderer::DrawMesh(SceneView& v, const DrawItem& it) {
         }
         chosen.resize(limit);
     }
+    // Spots first: the shader works out a cone for those alone.
+    const auto spots = std::stable_partition(
+        chosen.begin(), chosen.end(), [](const auto& pick) { return pick.second->light->kind == LightKind::Spot; });
     Program& p = g.UseLit(v, chosen.size());
+    if (!chosen.empty()) glUniform1i(p.Loc("u_spots"), static_cast<GLint>(spots - chosen.begin()));
     glUniform3fv(p.Loc("u_ambient"), 1, &drawAmbient.x);
     float packed[Light::kMaxPerDraw * 12];
     for (size_t i = 0; i < chosen.size(); ++i)

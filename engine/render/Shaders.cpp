@@ -80,6 +80,7 @@ uniform vec3 u_ambient;   // linear
 // the same path.
 #if LIGHTS > 0
 uniform vec4 u_lights[LIGHTS * 3];
+uniform int u_spots;  // the first u_spots lights are spots; the rest shine all round
 #endif
 
 void main() {
@@ -110,16 +111,18 @@ void main() {
         vec4 c = u_lights[i * 3 + 1];  // colour * intensity, 1 / (cos inner - cos outer)
         vec4 d = u_lights[i * 3 + 2];  // direction, cos outer
         vec3 toL = p.xyz - v_world;
-        float inv = inversesqrt(max(dot(toL, toL), 1e-8));
-        vec3 l = toL * inv;
-        float x = p.w / inv;  // distance / range
-        float x2 = x * x;
+        float d2 = max(dot(toL, toL), 1e-8);
+        vec3 l = toL * inversesqrt(d2);
+        float x2 = d2 * p.w * p.w;  // (distance / range) squared
         float window = clamp(1.0 - x2 * x2, 0.0, 1.0);
         // Whole blocks of pixels past the light's range skip the rest.
         if (window > 0.0) {
             float att = window * window / (1.0 + 16.0 * x2);
-            float cone = clamp((dot(-l, d.xyz) - d.w) * c.w, 0.0, 1.0);
-            att *= cone * cone * (3.0 - 2.0 * cone);
+            // A branch on a uniform: draws lit by point lights alone skip the cone.
+            if (i < u_spots) {
+                float cone = clamp((dot(-l, d.xyz) - d.w) * c.w, 0.0, 1.0);
+                att *= cone * cone * (3.0 - 2.0 * cone);
+            }
             float lit = max(dot(n, l), 0.0) * att;
             diffuse += c.rgb * lit;
             if (glossy) {

@@ -213,6 +213,42 @@ TEST_F(RenderScale, ASpotLightsTheTileOnlyWhileItFacesIt) {
     EXPECT_NEAR(centre(away), centre(unlit), 3);
 }
 
+// A spot keeps its cone among the point lights of a draw, whichever of them came first: a
+// narrow one aimed at the wall's left side leaves its right side to the point light alone.
+TEST_F(RenderScale, ASpotAmongPointLightsLightsOnlyItsCone) {
+    auto* wall = w.Create("Wall");
+    wall->transform().SetPosition({0, 0, 4});
+    auto* mr = wall->AddComponent<eng::MeshRenderer>();
+    mr->size = {8, 6, 0.1f};
+    auto matte = eng::Material::Create("wall_matte");
+    matte->SetColor({1, 1, 1, 1});
+    mr->materials = {matte};
+    auto* bulb = w.Create("Bulb");  // made first, so it comes before the spot
+    bulb->transform().SetPosition({0, 0, 2});
+    auto* point = bulb->AddComponent<eng::Light>();
+    point->range = 8;
+    point->intensity = 0.5f;
+    auto* torch = w.Create("Torch");
+    torch->transform().SetPosition({-2, 0, 2});  // looking along +z, at the wall
+    auto* spot = torch->AddComponent<eng::Light>();
+    spot->kind = eng::LightKind::Spot;
+    spot->spotAngle = 30;
+    spot->range = 8;
+    spot->intensity = 3;
+
+    // World x = -2 and +2 on the wall, on the middle row.
+    const auto left = [](const Frame& f) { return f.at(kW / 2 - 78, kH / 2).r; };
+    const auto right = [](const Frame& f) { return f.at(kW / 2 + 78, kH / 2).r; };
+    Frame both, pointOnly;
+    std::string error;
+    if (!Draw(1, both, error)) GTEST_SKIP() << "no window or GL context here: " << error;
+    spot->SetEnabled(false);
+    ASSERT_TRUE(Draw(1, pointOnly, error)) << error;
+    EXPECT_GT(left(both), left(pointOnly) + 20) << "the spot lights the left side";
+    EXPECT_NEAR(right(both), right(pointOnly), 3) << "the right side is outside the spot's cone";
+    EXPECT_NEAR(left(pointOnly), right(pointOnly), 3) << "the point light lights both sides alike";
+}
+
 TEST_F(RenderScale, AnOpaqueFullScreenCardLeavesTheSceneUndrawn) {
     auto* wall = w.Create("Wall");
     wall->transform().SetPosition({0, 0, 4});
