@@ -187,8 +187,12 @@ enum SamplerKind { kRepeatMip, kRepeatNearest, kClampLinear, kClampNearest, kSam
 
 struct Renderer::Gpu {
     bool es = false;
-    Program lit[Light::kMaxPerDraw + 1];         // by the number of lights a draw has
-    long litFrame[Light::kMaxPerDraw + 1] = {};  // the frame whose shared values each holds
+    // The lit programs by the number of lights a draw has, whether it is glossy and whether a
+    // spot is among its lights. Those with both are built at the start (any draw can use
+    // them); the leaner ones when first needed.
+    Program lit[Light::kMaxPerDraw + 1][2][2];
+    long litFrame[Light::kMaxPerDraw + 1][2][2] = {};  // the frame whose shared values each holds
+    bool litFailed[Light::kMaxPerDraw + 1][2][2] = {};
     Program effect, background, ui;
     GLuint emptyVao = 0;
     GLuint effectVao = 0, effectVbo = 0;
@@ -215,7 +219,8 @@ struct Renderer::Gpu {
     // Makes `p` current with the view's fog and post values.
     void SetShared(Program& p, const SceneView& v, const Vec4& fogRim);
     // The lit program for a number of lights, with the frame's shared values set once a frame.
-    Program& UseLit(const SceneView& v, size_t lightCount);
+    Program& UseLit(const SceneView& v, size_t lightCount, bool glossy, bool spots);
+    bool BuildLit(size_t lightCount, bool glossy, bool spots);
     bool SceneTarget(int w, int h);
     GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& m);
     // `m` made again with half its segments (Meshes::Coarser), made once; null when it has none.
@@ -372,7 +377,9 @@ void Renderer::Gpu::FreeAll() {
     textureOwner.clear();
     textureOf.clear();
     mipsAt.clear();
-    for (Program& p : lit) p.Free();
+    for (auto& byGloss : lit)
+        for (auto& bySpots : byGloss)
+            for (Program& p : bySpots) p.Free();
     effect.Free();
     background.Free();
     ui.Free();
@@ -411,9 +418,7 @@ bool Renderer::InitGL() {
     auto g = std::make_unique<Gpu>();
     g->es = !epoxy_is_desktop_gl();
     bool ok = true;
-    for (int n = 0; n <= Light::kMaxPerDraw && ok; ++n)
-        ok = g->lit[n].Build("lit", g->es, shaders::kLitVertex, shaders::kLitFragment, true,
-                             fmt::format("#define LIGHTS {}\n", n));
+    for (size_t n = 0; n <= Light::kMaxPerDraw && ok; ++n) ok = g->BuildLit(n, true, true);
     ok = ok && g->effect.Build("effect", g->es, shaders::kEffectVertex, shaders::kEffectFragment, true) &&
          g->background.Build("background", g->es, shaders::kBackgroundVertex, shaders::kBackgroundFragment, true) &&
          g->ui.Build("ui", g->es, shaders::kUiVertex, shaders::kUiFragment, false);
@@ -688,6 +693,9 @@ void Renderer::GatherLights(SceneView& v) {
 
 namespace {
 
+// Rougher than this takes no highlight (the lit shader's own test).
+constexpr float kMatte = 0.8f;
+
 // What a light not shaded per pixel adds to a draw's ambient term: the shader's falloff at the
 // object's centre, times the light an average surface turns towards it.
 Vec3 FlatShare(const Light& light, const Vec4& posRange, const Vec3& color, const Vec3& at) {
@@ -701,10 +709,23 @@ Vec3 FlatShare(const Light& light, const Vec4& posRange, const Vec3& color, cons
 
 }  // namespace
 
-Program& Renderer::Gpu::UseLit(const SceneView& v, size_t lightCount) {
-    Program& p = lit[lightCount];
-    if (litFrame[lightCount] != frames) {
-        litFrame[lightCount] = frames;
+bool Renderer::Gpu::BuildLit(size_t lightCount, bool glossy, bool spots) {
+    const bool ok =
+        lit[lightCount][glossy][spots].Build("lit", es, shaders::kLitVertex, shaders::kLitFragment, true,
+                                             fmt::format("#define LIGHTS {}\n#define GLOSSY {}\n#define SPOTS {}\n",
+                                                         lightCount, glossy ? 1 : 0, spots ? 1 : 0));
+    litFailed[lightCount][glossy][spots] = !ok;
+    return ok;
+}
+
+Program& Renderer::Gpu::UseLit(const SceneView& v, size_t lightCount, bool glossy, bool spots) {
+    if (!lit[lightCount][glossy][spots].id && !litFailed[lightCount][glossy][spots])
+        BuildLit(lightCount, glossy, spots);
+    if (litFailed[lightCount][glossy][spots]) glossy = spots = true;  // the full one does all a lean one would
+    Program& p = lit[lightCount][glossy][spots];
+    long& shared = litFrame[lightCount][glossy][spots];
+    if (shared != frames) {
+        shared = frames;
         SetShared(p, v, v.fogColorRim);
         glUniformMatrix4fv(p.Loc("u_viewProj"), 1, GL_FALSE, &v.viewProj[0][0]);
         glUniform3fv(p.Loc("u_camPos"), 1, &v.camPos.x);
@@ -740,11 +761,10 @@ void Renderer::DrawMesh(SceneView& v, const DrawItem& it) {
         }
         chosen.resize(limit);
     }
-    // Spots first: the shader works out a cone for those alone.
-    const auto spots = std::stable_partition(
-        chosen.begin(), chosen.end(), [](const auto& pick) { return pick.second->light->kind == LightKind::Spot; });
-    Program& p = g.UseLit(v, chosen.size());
-    if (!chosen.empty()) glUniform1i(p.Loc("u_spots"), static_cast<GLint>(spots - chosen.begin()));
+    const bool spots = std::any_of(chosen.begin(), chosen.end(),
+                                   [](const auto& pick) { return pick.second->light->kind == LightKind::Spot; });
+    const Material& m = *it.material;
+    Program& p = g.UseLit(v, chosen.size(), m.roughness() < kMatte, spots);
     glUniform3fv(p.Loc("u_ambient"), 1, &drawAmbient.x);
     float packed[Light::kMaxPerDraw * 12];
     for (size_t i = 0; i < chosen.size(); ++i)
@@ -752,7 +772,6 @@ void Renderer::DrawMesh(SceneView& v, const DrawItem& it) {
             for (int j = 0; j < 4; ++j) packed[i * 12 + static_cast<size_t>(k * 4 + j)] = chosen[i].second->data[k][j];
     if (!chosen.empty()) glUniform4fv(p.Loc("u_lights"), static_cast<GLsizei>(chosen.size() * 3), packed);
 
-    const Material& m = *it.material;
     const Vec4 color(Linear(m.color()), m.color().a);
     const Color glow = m.activeEmission();
     const Vec3 emission(std::max(0.f, glow.r), std::max(0.f, glow.g), std::max(0.f, glow.b));
