@@ -33,10 +33,18 @@ void Mesh::RecalculateBounds() {
     bounds_ = {lo, hi};
 }
 
-namespace primitives {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr int kRoundSegments = 24;    // a curved shape's faces around when none are asked for
+constexpr int kCoarsestSegments = 6;  // fewer and a small sphere reads as a box
+
+int Segs(int segments, int fallback, int least) { return std::max(least, segments > 0 ? segments : fallback); }
+
+}  // namespace
+
+namespace primitives {
+namespace {
 
 uint32_t AddVertex(Mesh& m, const Vec3& p, const Vec3& n, const Vec2& uv) {
     m.positions.push_back(p);
@@ -76,8 +84,6 @@ Mesh Finish(Mesh m, const char* name) {
     m.RecalculateBounds();
     return m;
 }
-
-int Segs(int segments, int fallback, int least) { return std::max(least, segments > 0 ? segments : fallback); }
 
 // A point of a lathe ring at angle phi. As phi grows the point moves to the right of a viewer
 // outside looking in, so u runs left to right on the surface.
@@ -159,7 +165,7 @@ Mesh Box(const Vec3& size) {
 
 Mesh Sphere(const Vec3& size, int segments) {
     Mesh m;
-    const int segs = Segs(segments, 24, 3);
+    const int segs = Segs(segments, kRoundSegments, 3);
     const int rings = std::max(2, segs / 2);
     const Vec3 r = size * 0.5f;
     std::vector<LatheRow> rows;
@@ -177,7 +183,7 @@ Mesh Sphere(const Vec3& size, int segments) {
 
 Mesh Cylinder(const Vec3& size, int segments) {
     Mesh m;
-    const int segs = Segs(segments, 24, 3);
+    const int segs = Segs(segments, kRoundSegments, 3);
     const Vec3 r = size * 0.5f;
     AddLathe(m, {{r.y, 1, {1, 0, 0}, 0}, {-r.y, 1, {1, 0, 0}, 1}}, r.x, r.z, segs);
     AddCap(m, r.x, r.z, r.y, 1, segs);
@@ -187,7 +193,7 @@ Mesh Cylinder(const Vec3& size, int segments) {
 
 Mesh Capsule(const Vec3& size, int segments) {
     Mesh m;
-    const int segs = Segs(segments, 24, 3);
+    const int segs = Segs(segments, kRoundSegments, 3);
     const int half = std::max(1, segs / 4);  // rings per hemisphere
     const Vec3 r = size * 0.5f;
     const float cap = std::min(std::min(r.x, r.z), r.y);  // hemisphere height
@@ -212,7 +218,7 @@ Mesh Capsule(const Vec3& size, int segments) {
 
 Mesh Cone(const Vec3& size, int segments) {
     Mesh m;
-    const int segs = Segs(segments, 24, 3);
+    const int segs = Segs(segments, kRoundSegments, 3);
     const Vec3 r = size * 0.5f;
     const float h = std::max(size.y, 1e-6f);
     // Side: one apex vertex per segment so each face keeps its own slanted normal.
@@ -317,6 +323,11 @@ Generator GeneratorOf(const std::string& shape) {
     auto it = table.find(shape);
     return it == table.end() ? nullptr : it->second;
 }
+
+// The shapes whose faces stand in for a round surface, made with `segments` of them around.
+bool IsCurved(const std::string& shape) {
+    return shape == "sphere" || shape == "cylinder" || shape == "capsule" || shape == "cone";
+}
 }  // namespace
 
 bool Meshes::IsPrimitive(const std::string& shape) { return GeneratorOf(shape) != nullptr; }
@@ -331,8 +342,34 @@ std::shared_ptr<const Mesh> Meshes::Primitive(const std::string& shape, const Ve
     }
     const std::string key = fmt::format("{}|{}|{}|{}|{}", shape, size.x, size.y, size.z, segments);
     auto& slot = cache.primitives[key];
-    if (!slot) slot = std::make_shared<const Mesh>(gen(size, segments));
+    if (!slot) {
+        auto made = std::make_shared<Mesh>(gen(size, segments));
+        if (IsCurved(shape)) made->curveSegments = Segs(segments, kRoundSegments, 3);
+        made->primitiveSize = size;
+        slot = std::move(made);
+    }
     return slot;
+}
+
+std::shared_ptr<const Mesh> Meshes::Coarser(const Mesh& mesh) {
+    const int half = mesh.curveSegments / 2;
+    if (half < kCoarsestSegments || mesh.curveSegments % 2) return nullptr;
+    return Primitive(mesh.name, mesh.primitiveSize, half);
+}
+
+float Meshes::CurveGap(const Mesh& mesh) {
+    const int n = mesh.curveSegments;
+    if (n <= 0) return 0.f;
+    // Half the angle a face spans around; a lathe's band of faces sits deepest mid-face.
+    const float a = kPi / static_cast<float>(n);
+    float b = 0;  // and from pole to pole, for the shapes made of rings
+    if (mesh.name == "sphere") b = 0.5f * kPi / static_cast<float>(std::max(2, n / 2));
+    if (mesh.name == "capsule") b = 0.25f * kPi / static_cast<float>(std::max(1, n / 4));
+    if (b == 0) return 1 - std::cos(a);
+    // A face between rings is two triangles: the deepest point is the middle of the diagonal,
+    // between corners 2a around and 2b apart (their angle's cosine below).
+    const float cosDiagonal = std::cos(b) * std::cos(b) * std::cos(2 * a) - std::sin(b) * std::sin(b);
+    return 1 - std::sqrt((1 + cosDiagonal) * 0.5f);
 }
 
 void Meshes::Register(const std::string& name, std::shared_ptr<const Mesh> mesh) {

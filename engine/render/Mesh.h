@@ -28,6 +28,10 @@ public:
     std::vector<Vec2> uvs;
     std::vector<uint32_t> indices;  // triangles
     bool twoSided = false;          // thin shapes (plane, quad) are seen from both sides
+    // A curved primitive's count of flat faces around (0 for any other mesh): it says how far
+    // the faces fall inside the true surface, and Meshes::Coarser makes it again with fewer.
+    int curveSegments = 0;
+    Vec3 primitiveSize{0, 0, 0};
 
     const Bounds& bounds() const { return bounds_; }
     void RecalculateBounds();
@@ -67,6 +71,12 @@ public:
     // The cached primitive; null (and an error line once) for an unknown shape.
     static std::shared_ptr<const Mesh> Primitive(const std::string& shape, const Vec3& size = {1, 1, 1},
                                                  int segments = 0);
+    // The same curved primitive with half its segments, for drawing it small; null for a mesh
+    // that is not one or is as coarse as it goes (6 around).
+    static std::shared_ptr<const Mesh> Coarser(const Mesh& mesh);
+    // The widest gap between a curved primitive's faces and its true surface, as a fraction of
+    // its radius. 0 for a mesh with no curves.
+    static float CurveGap(const Mesh& mesh);
     static void Register(const std::string& name, std::shared_ptr<const Mesh> mesh);
     // A registered mesh, or the primitive of that name at its default size.
     static std::shared_ptr<const Mesh> Find(const std::string& name);

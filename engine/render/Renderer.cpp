@@ -141,7 +141,8 @@ struct Renderer::SceneView {
     Color background;
     Vec3 ambient{0};
     Vec4 fogColorRim{0}, fog{0}, post{0};
-    float fogHides = 0;  // see FogHidesBeyond
+    float fogHides = 0;   // see FogHidesBeyond
+    float pxPerUnit = 0;  // the view's pixels a unit long spans one unit in front of the camera
     std::vector<DrawItem> opaque, transparent;
     std::vector<FrameLight> lights;
     std::vector<std::pair<float, const FrameLight*>> chosen;  // DrawMesh's scratch
@@ -186,8 +187,12 @@ enum SamplerKind { kRepeatMip, kRepeatNearest, kClampLinear, kClampNearest, kSam
 
 struct Renderer::Gpu {
     bool es = false;
-    Program lit[Light::kMaxPerDraw + 1];         // by the number of lights a draw has
-    long litFrame[Light::kMaxPerDraw + 1] = {};  // the frame whose shared values each holds
+    // The lit programs by the number of lights a draw has, whether it is glossy and whether a
+    // spot is among its lights. Those with both are built at the start (any draw can use
+    // them); the leaner ones when first needed.
+    Program lit[Light::kMaxPerDraw + 1][2][2];
+    long litFrame[Light::kMaxPerDraw + 1][2][2] = {};  // the frame whose shared values each holds
+    bool litFailed[Light::kMaxPerDraw + 1][2][2] = {};
     Program effect, background, ui;
     GLuint emptyVao = 0;
     GLuint effectVao = 0, effectVbo = 0;
@@ -195,6 +200,11 @@ struct Renderer::Gpu {
     GLuint white = 0;
     GLuint samplers[kSamplerCount] = {};
     std::unordered_map<const Mesh*, GpuMesh> meshes;
+    struct Coarser {
+        std::weak_ptr<const Mesh> owner;
+        std::shared_ptr<const Mesh> mesh;
+    };
+    std::unordered_map<const Mesh*, Coarser> coarser;
     std::unordered_map<GLuint, const Texture*> textureOwner;
     std::unordered_map<const Texture*, GLuint> textureOf;
     std::unordered_map<GLuint, uint64_t> mipsAt;
@@ -209,9 +219,12 @@ struct Renderer::Gpu {
     // Makes `p` current with the view's fog and post values.
     void SetShared(Program& p, const SceneView& v, const Vec4& fogRim);
     // The lit program for a number of lights, with the frame's shared values set once a frame.
-    Program& UseLit(const SceneView& v, size_t lightCount);
+    Program& UseLit(const SceneView& v, size_t lightCount, bool glossy, bool spots);
+    bool BuildLit(size_t lightCount, bool glossy, bool spots);
     bool SceneTarget(int w, int h);
     GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& m);
+    // `m` made again with half its segments (Meshes::Coarser), made once; null when it has none.
+    const std::shared_ptr<const Mesh>& CoarserOf(const std::shared_ptr<const Mesh>& m);
     void FreeAll();
 };
 
@@ -310,6 +323,12 @@ GpuMesh* Renderer::Gpu::MeshFor(const std::shared_ptr<const Mesh>& m) {
     return &g;
 }
 
+const std::shared_ptr<const Mesh>& Renderer::Gpu::CoarserOf(const std::shared_ptr<const Mesh>& m) {
+    Coarser& c = coarser[m.get()];
+    if (c.owner.lock() != m) c = {m, Meshes::Coarser(*m)};
+    return c.mesh;
+}
+
 bool Renderer::Gpu::SceneTarget(int w, int h) {
     if (sceneTargetFailed) return false;
     if (sceneFbo && sceneW == w && sceneH == h) return true;
@@ -353,11 +372,14 @@ void Renderer::Gpu::FreeAll() {
         glDeleteBuffers(1, &g.ibo);
     }
     meshes.clear();
+    coarser.clear();
     for (auto& [h, t] : textureOwner) glDeleteTextures(1, &h);
     textureOwner.clear();
     textureOf.clear();
     mipsAt.clear();
-    for (Program& p : lit) p.Free();
+    for (auto& byGloss : lit)
+        for (auto& bySpots : byGloss)
+            for (Program& p : bySpots) p.Free();
     effect.Free();
     background.Free();
     ui.Free();
@@ -396,9 +418,7 @@ bool Renderer::InitGL() {
     auto g = std::make_unique<Gpu>();
     g->es = !epoxy_is_desktop_gl();
     bool ok = true;
-    for (int n = 0; n <= Light::kMaxPerDraw && ok; ++n)
-        ok = g->lit[n].Build("lit", g->es, shaders::kLitVertex, shaders::kLitFragment, true,
-                             fmt::format("#define LIGHTS {}\n", n));
+    for (size_t n = 0; n <= Light::kMaxPerDraw && ok; ++n) ok = g->BuildLit(n, true, true);
     ok = ok && g->effect.Build("effect", g->es, shaders::kEffectVertex, shaders::kEffectFragment, true) &&
          g->background.Build("background", g->es, shaders::kBackgroundVertex, shaders::kBackgroundFragment, true) &&
          g->ui.Build("ui", g->es, shaders::kUiVertex, shaders::kUiFragment, false);
@@ -573,7 +593,9 @@ void Renderer::BeginScene(SceneView& v, Camera& cam, float aspect, int width, in
     v.height = height;
     v.aspect = aspect;
     v.view = cam.ViewMatrix();
-    v.viewProj = cam.ProjectionMatrix(aspect) * v.view;
+    const Mat4 proj = cam.ProjectionMatrix(aspect);
+    v.viewProj = proj * v.view;
+    v.pxPerUnit = proj[1][1] * 0.5f * static_cast<float>(height);
     v.camPos = cam.transform().position();
     v.background = rs.fog && cam.clearWithFog ? rs.fogColor : cam.clearColor;
     v.ambient = Linear(rs.ambientColor);
@@ -607,12 +629,33 @@ void Renderer::Gpu::SetShared(Program& p, const SceneView& v, const Vec4& fogRim
     glUniform4fv(p.Loc("u_post"), 1, &v.post.x);
 }
 
+// Curves drawn small need fewer faces: the coarsest copy whose faces stray from the true
+// surface by under half a pixel of the view, judged at the nearest point of the box around
+// it, so the picture cannot tell.
+std::shared_ptr<const Mesh> Renderer::Detailed(const SceneView& v, std::shared_ptr<const Mesh> mesh, const Mat4& model,
+                                               const Bounds& bounds) {
+    constexpr float kCurveTolerancePx = 0.5f;
+    // The round part's radius in the world: across x and z, and along y for a sphere.
+    const Vec3 half = mesh->primitiveSize * 0.5f;
+    float radius = std::max(glm::length(Vec3(model[0])) * half.x, glm::length(Vec3(model[2])) * half.z);
+    if (mesh->name == "sphere") radius = std::max(radius, glm::length(Vec3(model[1])) * half.y);
+    const float nearest = glm::distance(glm::clamp(v.camPos, bounds.min, bounds.max), v.camPos);
+    const float radiusPx = radius * v.pxPerUnit / std::max(nearest, 1e-3f);
+    while (true) {
+        const std::shared_ptr<const Mesh>& next = gpu_->CoarserOf(mesh);
+        if (!next || Meshes::CurveGap(*next) * radiusPx > kCurveTolerancePx) return mesh;
+        mesh = next;
+        ++stats_.meshesCoarser;
+    }
+}
+
 void Renderer::GatherDraws(SceneView& v) {
     const Vec3 forward = v.cam->transform().forward();
     const Frustum f = Frustum::FromMatrix(v.viewProj);
     stats_.meshesCulled =
         ForEachVisible(f, v.camPos, v.fogHides,
                        [&](MeshRenderer* r, std::shared_ptr<const Mesh> mesh, const Mat4& model, const Bounds& bounds) {
+                           if (mesh->curveSegments) mesh = Detailed(v, std::move(mesh), model, bounds);
                            Material* material = r->sharedMaterial().get();
                            const float depth = glm::dot(bounds.center() - v.camPos, forward);
                            (material->blend == BlendMode::Opaque ? v.opaque : v.transparent)
@@ -650,6 +693,9 @@ void Renderer::GatherLights(SceneView& v) {
 
 namespace {
 
+// Rougher than this takes no highlight (the lit shader's own test).
+constexpr float kMatte = 0.8f;
+
 // What a light not shaded per pixel adds to a draw's ambient term: the shader's falloff at the
 // object's centre, times the light an average surface turns towards it.
 Vec3 FlatShare(const Light& light, const Vec4& posRange, const Vec3& color, const Vec3& at) {
@@ -663,10 +709,23 @@ Vec3 FlatShare(const Light& light, const Vec4& posRange, const Vec3& color, cons
 
 }  // namespace
 
-Program& Renderer::Gpu::UseLit(const SceneView& v, size_t lightCount) {
-    Program& p = lit[lightCount];
-    if (litFrame[lightCount] != frames) {
-        litFrame[lightCount] = frames;
+bool Renderer::Gpu::BuildLit(size_t lightCount, bool glossy, bool spots) {
+    const bool ok =
+        lit[lightCount][glossy][spots].Build("lit", es, shaders::kLitVertex, shaders::kLitFragment, true,
+                                             fmt::format("#define LIGHTS {}\n#define GLOSSY {}\n#define SPOTS {}\n",
+                                                         lightCount, glossy ? 1 : 0, spots ? 1 : 0));
+    litFailed[lightCount][glossy][spots] = !ok;
+    return ok;
+}
+
+Program& Renderer::Gpu::UseLit(const SceneView& v, size_t lightCount, bool glossy, bool spots) {
+    if (!lit[lightCount][glossy][spots].id && !litFailed[lightCount][glossy][spots])
+        BuildLit(lightCount, glossy, spots);
+    if (litFailed[lightCount][glossy][spots]) glossy = spots = true;  // the full one does all a lean one would
+    Program& p = lit[lightCount][glossy][spots];
+    long& shared = litFrame[lightCount][glossy][spots];
+    if (shared != frames) {
+        shared = frames;
         SetShared(p, v, v.fogColorRim);
         glUniformMatrix4fv(p.Loc("u_viewProj"), 1, GL_FALSE, &v.viewProj[0][0]);
         glUniform3fv(p.Loc("u_camPos"), 1, &v.camPos.x);
@@ -702,7 +761,10 @@ void Renderer::DrawMesh(SceneView& v, const DrawItem& it) {
         }
         chosen.resize(limit);
     }
-    Program& p = g.UseLit(v, chosen.size());
+    const bool spots = std::any_of(chosen.begin(), chosen.end(),
+                                   [](const auto& pick) { return pick.second->light->kind == LightKind::Spot; });
+    const Material& m = *it.material;
+    Program& p = g.UseLit(v, chosen.size(), m.roughness() < kMatte, spots);
     glUniform3fv(p.Loc("u_ambient"), 1, &drawAmbient.x);
     float packed[Light::kMaxPerDraw * 12];
     for (size_t i = 0; i < chosen.size(); ++i)
@@ -710,7 +772,6 @@ void Renderer::DrawMesh(SceneView& v, const DrawItem& it) {
             for (int j = 0; j < 4; ++j) packed[i * 12 + static_cast<size_t>(k * 4 + j)] = chosen[i].second->data[k][j];
     if (!chosen.empty()) glUniform4fv(p.Loc("u_lights"), static_cast<GLsizei>(chosen.size() * 3), packed);
 
-    const Material& m = *it.material;
     const Vec4 color(Linear(m.color()), m.color().a);
     const Color glow = m.activeEmission();
     const Vec3 emission(std::max(0.f, glow.r), std::max(0.f, glow.g), std::max(0.f, glow.b));
@@ -859,6 +920,7 @@ void Renderer::ForgetUnusedMeshes() {
             ++it;
         }
     }
+    std::erase_if(g.coarser, [](const auto& kv) { return kv.second.owner.expired(); });
 }
 
 void Renderer::DrawUiList(const ScreenDrawList& list, const Mat4& toClip, bool panel, int screenHeight,

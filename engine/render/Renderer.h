@@ -17,7 +17,9 @@
 namespace eng {
 
 class Camera;
+class Mesh;
 class MeshRenderer;
+struct Bounds;
 struct ScreenDrawList;
 struct WorldDrawList;
 
@@ -25,6 +27,7 @@ struct RenderStats {
     int drawCalls = 0;
     int meshesDrawn = 0;
     int meshesCulled = 0;
+    int meshesCoarser = 0;  // steps down to a coarser copy of a curved shape drawn small
     int effectBatches = 0;
     int uiCommands = 0;
 };
@@ -81,7 +84,10 @@ private:
     // The frame's passes, in drawing order. The scene's passes draw into the 3D view's
     // target; the stretch carries a scaled view to the window; the screen UI goes on top.
     void BeginScene(SceneView& v, Camera& cam, float aspect, int width, int height);
-    void GatherDraws(SceneView& v);   // visible meshes, opaque near to far, blended far to near
+    void GatherDraws(SceneView& v);  // visible meshes, opaque near to far, blended far to near
+    // A curved mesh drawn small: its coarsest copy that looks the same.
+    std::shared_ptr<const Mesh> Detailed(const SceneView& v, std::shared_ptr<const Mesh> mesh, const Mat4& model,
+                                         const Bounds& bounds);
     void GatherLights(SceneView& v);  // each light's shader values, once a frame
     void OpaquePass(SceneView& v);
     void BackgroundPass(const SceneView& v);

@@ -75,7 +75,9 @@ uniform vec4 u_surface;   // roughness, world-space uv (0/1), tiling x, y
 uniform vec3 u_camPos;
 uniform vec3 u_ambient;   // linear
 // LIGHTS is defined per program (0..8), so the loop unrolls into straight code: software
-// rasterisers pay heavily for loops, branches and divisions. Directional lights come as
+// rasterisers pay heavily for loops, branches and divisions, and work out both sides of every
+// branch. So what only some draws need is in programs of their own too: SPOTS works out the
+// cones (a point light's is all round), GLOSSY the highlights. Directional lights come as
 // far-away points and point lights as spots with an all-round cone, so every light takes
 // the same path.
 #if LIGHTS > 0
@@ -103,36 +105,37 @@ void main() {
     vec3 diffuse = u_ambient * (0.7 + 0.3 * n.y);
     vec3 highlight = vec3(0.0);
 #if LIGHTS > 0
-    // Matte surfaces (the uniform roughness decides, so whole draws skip it) get no highlight.
-    bool glossy = rough < 0.8;
+#if GLOSSY
+    bool glossy = rough < 0.8;  // matte surfaces get no highlight
+#endif
     for (int i = 0; i < LIGHTS; ++i) {
         vec4 p = u_lights[i * 3];      // position, 1 / range
         vec4 c = u_lights[i * 3 + 1];  // colour * intensity, 1 / (cos inner - cos outer)
         vec4 d = u_lights[i * 3 + 2];  // direction, cos outer
         vec3 toL = p.xyz - v_world;
-        float inv = inversesqrt(max(dot(toL, toL), 1e-8));
-        vec3 l = toL * inv;
-        float x = p.w / inv;  // distance / range
-        float x2 = x * x;
-        float window = clamp(1.0 - x2 * x2, 0.0, 1.0);
-        // Whole blocks of pixels past the light's range skip the rest.
-        if (window > 0.0) {
-            float att = window * window / (1.0 + 16.0 * x2);
-            float cone = clamp((dot(-l, d.xyz) - d.w) * c.w, 0.0, 1.0);
-            att *= cone * cone * (3.0 - 2.0 * cone);
-            float lit = max(dot(n, l), 0.0) * att;
-            diffuse += c.rgb * lit;
-            if (glossy) {
-                // Blinn's highlight, its power by squaring: pow() is slow on software rasterisers.
-                float nh = max(dot(n, normalize(l + v)), 0.0);
-                float s = nh * nh;
-                s *= s;
-                s *= s;
-                s *= s;
-                s *= s;  // nh^32
-                highlight += c.rgb * (s * shine * lit);
-            }
+        float d2 = max(dot(toL, toL), 1e-8);
+        vec3 l = toL * inversesqrt(d2);
+        float x2 = d2 * p.w * p.w;  // (distance / range) squared
+        float window = clamp(1.0 - x2 * x2, 0.0, 1.0);  // 0 past the light's range
+        float att = window * window / (1.0 + 16.0 * x2);
+#if SPOTS
+        float cone = clamp((dot(-l, d.xyz) - d.w) * c.w, 0.0, 1.0);
+        att *= cone * cone * (3.0 - 2.0 * cone);
+#endif
+        float lit = max(dot(n, l), 0.0) * att;
+        diffuse += c.rgb * lit;
+#if GLOSSY
+        if (glossy) {
+            // Blinn's highlight, its power by squaring: pow() is slow on software rasterisers.
+            float nh = max(dot(n, normalize(l + v)), 0.0);
+            float s = nh * nh;
+            s *= s;
+            s *= s;
+            s *= s;
+            s *= s;  // nh^32
+            highlight += c.rgb * (s * shine * lit);
         }
+#endif
     }
 #endif
     float edge = 1.0 - max(dot(n, v), 0.0);

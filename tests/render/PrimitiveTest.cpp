@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
@@ -233,6 +235,59 @@ TEST(MeshLibrary, UnknownShapeIsNullWithOneErrorLine) {
     for (const auto& l : log.Lines())
         if (l.level == eng::LogLevel::Error && l.text.find("torus") != std::string::npos) ++errors;
     EXPECT_EQ(errors, 1);
+}
+
+// A curved shape drawn small is drawn from a copy with half its segments, down to six around;
+// the gap it reports is how far its faces really fall inside the true surface, so the
+// renderer can tell when a copy would show.
+TEST(MeshLibrary, CurvedShapesHalveTheirSegmentsAndKnowTheirGap) {
+    eng::Meshes::Clear();
+    struct Case {
+        const char* shape;
+        int segments;
+        std::vector<int> chain;  // segments of each coarser copy, in order
+    };
+    const Case cases[] = {
+        {"sphere", 0, {12, 6}}, {"capsule", 24, {12, 6}}, {"cylinder", 16, {8}}, {"cone", 10, {}},
+        {"sphere", 7, {}},      {"box", 0, {}},           {"plane", 4, {}},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<const Mesh> m = eng::Meshes::Primitive(c.shape, {1, 2, 1}, c.segments);
+        std::vector<int> chain;
+        while ((m = eng::Meshes::Coarser(*m))) {
+            chain.push_back(m->curveSegments);
+            EXPECT_EQ(m->name, c.shape);
+            EXPECT_NEAR(m->bounds().extents().y, 1, 1e-4f) << c.shape << " keeps its size";
+        }
+        EXPECT_EQ(chain, c.chain) << c.shape << " " << c.segments;
+    }
+    EXPECT_EQ(eng::Meshes::CurveGap(*eng::Meshes::Primitive("box")), 0);
+
+    // How deep the faces sit under a unit sphere, and under a capsule's round ends, sampled
+    // across each triangle.
+    for (const char* shape : {"sphere", "capsule", "cylinder"}) {
+        for (int segments : {24, 12, 6}) {
+            const auto m = eng::Meshes::Primitive(shape, {2, 2, 2}, segments);  // radius 1
+            float deepest = 0;
+            for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+                const Vec3 p0 = m->positions[m->indices[i]], p1 = m->positions[m->indices[i + 1]],
+                           p2 = m->positions[m->indices[i + 2]];
+                for (int u = 0; u <= 20; ++u)
+                    for (int v = 0; u + v <= 20; ++v) {
+                        const Vec3 q =
+                            p0 + (p1 - p0) * (static_cast<float>(u) / 20) + (p2 - p0) * (static_cast<float>(v) / 20);
+                        // A cylinder's round side is measured from its axis; its flat caps are not curves.
+                        const float r =
+                            std::string(shape) == "cylinder" ? glm::length(glm::vec2(q.x, q.z)) : glm::length(q);
+                        if (std::string(shape) != "cylinder" || std::abs(q.y) < 0.999f)
+                            deepest = std::max(deepest, 1 - r);
+                    }
+            }
+            const float gap = eng::Meshes::CurveGap(*m);
+            EXPECT_LE(deepest, gap + 1e-4f) << shape << " " << segments;
+            EXPECT_GE(deepest, gap * 0.85f) << shape << " " << segments << ": the gap is not overstated";
+        }
+    }
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // picture keeps its size and layout, the scene's edges soften, and the screen UI stays sharp.
 // Lights past a draw's per-pixel limit still light it, evenly; a spot lights only what it faces. An opaque card over
 // the whole screen leaves the scene undrawn, and only an opaque one does. A glow has faded into linear fog by twice its
-// end, where meshes are left out; sprites show from either side. Real windows (Xvfb in CI); skips where there is no
-// display or no GL context.
+// end, where meshes are left out; sprites show from either side; a curve drawn small looks the same in fewer faces.
+// Real windows (Xvfb in CI); skips where there is no display or no GL context.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -212,6 +213,42 @@ TEST_F(RenderScale, ASpotLightsTheTileOnlyWhileItFacesIt) {
     EXPECT_NEAR(centre(away), centre(unlit), 3);
 }
 
+// A spot keeps its cone among the point lights of a draw, whichever of them came first: a
+// narrow one aimed at the wall's left side leaves its right side to the point light alone.
+TEST_F(RenderScale, ASpotAmongPointLightsLightsOnlyItsCone) {
+    auto* wall = w.Create("Wall");
+    wall->transform().SetPosition({0, 0, 4});
+    auto* mr = wall->AddComponent<eng::MeshRenderer>();
+    mr->size = {8, 6, 0.1f};
+    auto matte = eng::Material::Create("wall_matte");
+    matte->SetColor({1, 1, 1, 1});
+    mr->materials = {matte};
+    auto* bulb = w.Create("Bulb");  // made first, so it comes before the spot
+    bulb->transform().SetPosition({0, 0, 2});
+    auto* point = bulb->AddComponent<eng::Light>();
+    point->range = 8;
+    point->intensity = 0.5f;
+    auto* torch = w.Create("Torch");
+    torch->transform().SetPosition({-2, 0, 2});  // looking along +z, at the wall
+    auto* spot = torch->AddComponent<eng::Light>();
+    spot->kind = eng::LightKind::Spot;
+    spot->spotAngle = 30;
+    spot->range = 8;
+    spot->intensity = 3;
+
+    // World x = -2 and +2 on the wall, on the middle row.
+    const auto left = [](const Frame& f) { return f.at(kW / 2 - 78, kH / 2).r; };
+    const auto right = [](const Frame& f) { return f.at(kW / 2 + 78, kH / 2).r; };
+    Frame both, pointOnly;
+    std::string error;
+    if (!Draw(1, both, error)) GTEST_SKIP() << "no window or GL context here: " << error;
+    spot->SetEnabled(false);
+    ASSERT_TRUE(Draw(1, pointOnly, error)) << error;
+    EXPECT_GT(left(both), left(pointOnly) + 20) << "the spot lights the left side";
+    EXPECT_NEAR(right(both), right(pointOnly), 3) << "the right side is outside the spot's cone";
+    EXPECT_NEAR(left(pointOnly), right(pointOnly), 3) << "the point light lights both sides alike";
+}
+
 TEST_F(RenderScale, AnOpaqueFullScreenCardLeavesTheSceneUndrawn) {
     auto* wall = w.Create("Wall");
     wall->transform().SetPosition({0, 0, 4});
@@ -297,6 +334,56 @@ TEST_F(RenderScale, ASpriteTurnedAwayShowsAfterABlendedMesh) {
         std::string error;
         if (!Draw(1, f, error)) GTEST_SKIP() << "no window or GL context here: " << error;
         EXPECT_GT(f.at(kW / 2, kH / 2).r, 150) << f.at(kW / 2, kH / 2);
+    }
+}
+
+// A sphere drawn small is drawn from a coarser copy of its mesh, and the picture cannot tell:
+// against the same sphere from a mesh that has no copies, only a few pixels of its outline
+// move. Near, it keeps every face.
+TEST_F(RenderScale, ASmallSphereDrawsFewerFacesAndLooksTheSame) {
+    w.Create("Settings")->AddComponent<eng::RenderSettings>()->fog = false;
+    auto* ball = w.Create("Ball");
+    auto* lamp = w.Create("Lamp");
+    lamp->transform().SetParent(&ball->transform());
+    lamp->transform().SetLocalPosition({-1, 1, -1});
+    lamp->AddComponent<eng::Light>()->range = 4;
+    auto* mr = ball->AddComponent<eng::MeshRenderer>();
+    mr->mesh = "sphere";
+    auto white = eng::Material::Create("ball_white");
+    white->SetColor({1, 1, 1, 1});
+    mr->materials = {white};
+    struct Case {
+        float distance;
+        bool coarser;
+    };
+    for (const Case c : {Case{2, false}, Case{5, false}, Case{14, true}, Case{40, true}}) {
+        ball->transform().SetPosition({0, 0, c.distance});
+        mr->SetMesh(nullptr);
+        Frame copies, whole;
+        std::string error;
+        if (!Draw(1, copies, error)) GTEST_SKIP() << "no window or GL context here: " << error;
+        const int steps = eng::Renderer::TryGet()->stats().meshesCoarser;
+        auto plain = std::make_shared<eng::Mesh>(*mr->GetMesh());
+        plain->curveSegments = 0;  // a mesh of its own, with no coarser copies
+        mr->SetMesh(plain);
+        ASSERT_TRUE(Draw(1, whole, error)) << error;
+        EXPECT_EQ(eng::Renderer::TryGet()->stats().meshesCoarser, 0);
+        EXPECT_EQ(steps > 0, c.coarser) << "at " << c.distance << " m";
+        // Only pixels on the ball's outline may move (a sliver under half a pixel wide comes
+        // or goes); its shading inside stays.
+        auto on = [&](int x, int y) { return x >= 0 && y >= 0 && x < kW && y < kH && whole.at(x, y).r > 40; };
+        int lit = 0, outline = 0, inside = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                lit += on(x, y);
+                if (Diff(whole.at(x, y), copies.at(x, y)) <= 24) continue;
+                const bool edge = on(x, y) != on(x - 1, y) || on(x, y) != on(x + 1, y) || on(x, y) != on(x, y - 1) ||
+                                  on(x, y) != on(x, y + 1);
+                ++(edge ? outline : inside);
+            }
+        EXPECT_GT(lit, 0) << "the ball is in view at " << c.distance << " m";
+        EXPECT_EQ(inside, 0) << "at " << c.distance << " m";
+        EXPECT_LE(outline, 8) << "of " << lit << " pixels at " << c.distance << " m";
     }
 }
 
