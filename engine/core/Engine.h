@@ -158,6 +158,8 @@ private:
     void Resume(RoutineRecord& r);
     void FlushDestroyed();
     void DestroyTree(GameObject* go);
+    static void ReadyForTeardown(const GameObject* go, int stage);
+    static void ReadyChildrenAhead(const Transform& parent);
     void DestroyComponentNow(Component* c);
     void SwitchScene(const std::string& name, const SceneBuilder& builder);
     void CompactLists();
