@@ -54,8 +54,16 @@ __attribute__((always_inline)) inline void PrefetchBytes(const void* p, size_t b
     for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
     __builtin_prefetch(c + bytes - 1);  // a block that does not start a cache line spans one more
 }
-// How many objects ahead of the one being torn down are readied, one stage each.
+// Teardown readies objects in kTeardownStages stages, kStageGap objects apart (a read that
+// leaves the caches takes longer than tearing one object down), the furthest getting stage 0.
 constexpr int kTeardownStages = 4;
+constexpr size_t kStageGap = 2;
+// Where the look before stage 0 (a handle's life block, a child's transform) is taken.
+constexpr size_t kFirstLook = (kTeardownStages + 1) * kStageGap;
+template <typename F>
+__attribute__((always_inline)) inline void ForEachStage(F&& ready) {
+    for (int s = 0; s < kTeardownStages; ++s) ready(static_cast<size_t>(kTeardownStages - s) * kStageGap, s);
+}
 
 }  // namespace
 
@@ -82,9 +90,10 @@ Engine::~Engine() {
     shuttingDown_ = true;
     // Tear down in reverse creation order with the usual callbacks, then the subsystems.
     for (size_t i = objects_.size(); i-- > 0;) {
-        for (int k = 1; k <= kTeardownStages && static_cast<size_t>(k) <= i; ++k)
-            if (const GameObject* ahead = objects_[i - static_cast<size_t>(k)].get())
-                ReadyForTeardown(ahead, kTeardownStages - k);
+        ForEachStage([&](size_t d, int stage) {
+            if (d > i) return;
+            if (const GameObject* ahead = objects_[i - d].get()) ReadyForTeardown(ahead, stage);
+        });
         if (GameObject* go = objects_[i].get(); go && !go->transform().parent()) DestroyTree(go);
     }
     objects_.clear();
@@ -292,14 +301,12 @@ __attribute__((always_inline)) inline void Engine::ReadyForTeardown(const GameOb
 __attribute__((always_inline)) inline void Engine::ReadyChildrenAhead(const Transform& parent) {
     const auto& ch = parent.children_;
     const size_t n = ch.size();
-    for (int k = 1; k <= kTeardownStages + 1 && static_cast<size_t>(k) < n; ++k) {
-        const Transform* t = ch[n - 1 - static_cast<size_t>(k)];
-        if (!t) continue;
-        if (k == kTeardownStages + 1)
-            PrefetchBytes(t, sizeof(Transform));
-        else
-            ReadyForTeardown(t->gameObject_, kTeardownStages - k);
-    }
+    if (kFirstLook < n)
+        if (const Transform* t = ch[n - 1 - kFirstLook]) PrefetchBytes(t, sizeof(Transform));
+    ForEachStage([&](size_t d, int stage) {
+        if (d >= n) return;
+        if (const Transform* t = ch[n - 1 - d]) ReadyForTeardown(t->gameObject_, stage);
+    });
 }
 
 void Engine::DestroyTree(GameObject* go) {
@@ -337,10 +344,11 @@ void Engine::FlushDestroyed() {
         auto batch = std::move(pendingDestroy_);
         pendingDestroy_.clear();
         for (size_t i = 0; i < batch.size(); ++i) {
-            if (i + kTeardownStages + 1 < batch.size()) batch[i + kTeardownStages + 1].Prefetch();
-            for (int k = 1; k <= kTeardownStages && i + static_cast<size_t>(k) < batch.size(); ++k)
-                if (const GameObject* ahead = AsGameObject(batch[i + static_cast<size_t>(k)].Get()))
-                    ReadyForTeardown(ahead, kTeardownStages - k);
+            if (i + kFirstLook < batch.size()) batch[i + kFirstLook].Prefetch();
+            ForEachStage([&](size_t d, int stage) {
+                if (i + d >= batch.size()) return;
+                if (const GameObject* ahead = AsGameObject(batch[i + d].Get())) ReadyForTeardown(ahead, stage);
+            });
             // An empty handle went already, with a destroyed parent.
             Object* o = batch[i].Get();
             if (auto* go = AsGameObject(o))
@@ -695,10 +703,11 @@ void Engine::SwitchScene(const std::string& name, const SceneBuilder& builder) {
     for (GameObject* go : old->roots_)
         if (go) roots.emplace_back(go);
     for (size_t i = roots.size(); i-- > 0;) {
-        if (i > static_cast<size_t>(kTeardownStages)) roots[i - kTeardownStages - 1].Prefetch();
-        for (int k = 1; k <= kTeardownStages && static_cast<size_t>(k) <= i; ++k)
-            if (const GameObject* ahead = roots[i - static_cast<size_t>(k)].Get())
-                ReadyForTeardown(ahead, kTeardownStages - k);
+        if (i >= kFirstLook) roots[i - kFirstLook].Prefetch();
+        ForEachStage([&](size_t d, int stage) {
+            if (d > i) return;
+            if (const GameObject* ahead = roots[i - d].Get()) ReadyForTeardown(ahead, stage);
+        });
         if (GameObject* go = roots[i].Get()) DestroyTree(go);
     }
 
