@@ -60,6 +60,9 @@ constexpr int kTeardownStages = 4;
 constexpr size_t kStageGap = 2;
 // Where the look before stage 0 (a handle's life block, a child's transform) is taken.
 constexpr size_t kFirstLook = (kTeardownStages + 1) * kStageGap;
+// Below this many objects they fit in a core's caches (a few hundred bytes each against 1 MiB),
+// where readying them only costs instructions.
+constexpr size_t kReadyFromObjects = 4096;
 template <typename F>
 __attribute__((always_inline)) inline void ForEachStage(F&& ready) {
     for (int s = 0; s < kTeardownStages; ++s) ready(static_cast<size_t>(kTeardownStages - s) * kStageGap, s);
@@ -89,9 +92,10 @@ Engine::Engine() {
 Engine::~Engine() {
     shuttingDown_ = true;
     // Tear down in reverse creation order with the usual callbacks, then the subsystems.
+    const bool ready = ReadyAhead();
     for (size_t i = objects_.size(); i-- > 0;) {
         ForEachStage([&](size_t d, int stage) {
-            if (d > i) return;
+            if (!ready || d > i) return;
             if (const GameObject* ahead = objects_[i - d].get()) ReadyForTeardown(ahead, stage);
         });
         if (GameObject* go = objects_[i].get(); go && !go->transform().parent()) DestroyTree(go);
@@ -309,11 +313,13 @@ __attribute__((always_inline)) inline void Engine::ReadyChildrenAhead(const Tran
     });
 }
 
+bool Engine::ReadyAhead() const { return objects_.size() >= kReadyFromObjects; }
+
 void Engine::DestroyTree(GameObject* go) {
     NoteHierarchyChange();
     // Children first, as they were created after (or under) their parent.
     while (!go->transform().children().empty()) {
-        ReadyChildrenAhead(go->transform());
+        if (ReadyAhead()) ReadyChildrenAhead(go->transform());
         DestroyTree(&go->transform().children().back()->gameObject());
     }
     // OnDisable for everything still enabled, then OnDestroy, newest component first.
@@ -343,10 +349,11 @@ void Engine::FlushDestroyed() {
     while (!pendingDestroy_.empty()) {
         auto batch = std::move(pendingDestroy_);
         pendingDestroy_.clear();
+        const bool ready = ReadyAhead();
         for (size_t i = 0; i < batch.size(); ++i) {
-            if (i + kFirstLook < batch.size()) batch[i + kFirstLook].Prefetch();
+            if (ready && i + kFirstLook < batch.size()) batch[i + kFirstLook].Prefetch();
             ForEachStage([&](size_t d, int stage) {
-                if (i + d >= batch.size()) return;
+                if (!ready || i + d >= batch.size()) return;
                 if (const GameObject* ahead = AsGameObject(batch[i + d].Get())) ReadyForTeardown(ahead, stage);
             });
             // An empty handle went already, with a destroyed parent.
@@ -702,10 +709,11 @@ void Engine::SwitchScene(const std::string& name, const SceneBuilder& builder) {
     roots.reserve(old->roots_.size());
     for (GameObject* go : old->roots_)
         if (go) roots.emplace_back(go);
+    const bool ready = ReadyAhead();
     for (size_t i = roots.size(); i-- > 0;) {
-        if (i >= kFirstLook) roots[i - kFirstLook].Prefetch();
+        if (ready && i >= kFirstLook) roots[i - kFirstLook].Prefetch();
         ForEachStage([&](size_t d, int stage) {
-            if (d > i) return;
+            if (!ready || d > i) return;
             if (const GameObject* ahead = roots[i - d].Get()) ReadyForTeardown(ahead, stage);
         });
         if (GameObject* go = roots[i].Get()) DestroyTree(go);

@@ -160,6 +160,7 @@ private:
     void DestroyTree(GameObject* go);
     static void ReadyForTeardown(const GameObject* go, int stage);
     static void ReadyChildrenAhead(const Transform& parent);
+    bool ReadyAhead() const;  // enough objects that teardown passes ready the next ones
     void DestroyComponentNow(Component* c);
     void SwitchScene(const std::string& name, const SceneBuilder& builder);
     void CompactLists();
