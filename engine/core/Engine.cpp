@@ -47,6 +47,27 @@ Component* AsComponent(Object* o) {
                : nullptr;
 }
 
+// Inlined: a function that only prefetches counts to the compiler as one without effects,
+// and calls to it may be dropped.
+__attribute__((always_inline)) inline void PrefetchBytes(const void* p, size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+    __builtin_prefetch(c + bytes - 1);  // a block that does not start a cache line spans one more
+}
+// Teardown readies objects in kTeardownStages stages, kStageGap objects apart (a read that
+// leaves the caches takes longer than tearing one object down), the furthest getting stage 0.
+constexpr int kTeardownStages = 4;
+constexpr size_t kStageGap = 2;
+// Where the look before stage 0 (a handle's life block, a child's transform) is taken.
+constexpr size_t kFirstLook = (kTeardownStages + 1) * kStageGap;
+// Below this many objects they fit in a core's caches (a few hundred bytes each against 1 MiB),
+// where readying them only costs instructions.
+constexpr size_t kReadyFromObjects = 4096;
+template <typename F>
+__attribute__((always_inline)) inline void ForEachStage(F&& ready) {
+    for (int s = 0; s < kTeardownStages; ++s) ready(static_cast<size_t>(kTeardownStages - s) * kStageGap, s);
+}
+
 }  // namespace
 
 uint64_t HierarchyChanges() { return g_hierarchyChanges; }
@@ -71,8 +92,14 @@ Engine::Engine() {
 Engine::~Engine() {
     shuttingDown_ = true;
     // Tear down in reverse creation order with the usual callbacks, then the subsystems.
-    for (size_t i = objects_.size(); i-- > 0;)
+    const bool ready = ReadyAhead();
+    for (size_t i = objects_.size(); i-- > 0;) {
+        ForEachStage([&](size_t d, int stage) {
+            if (!ready || d > i) return;
+            if (const GameObject* ahead = objects_[i - d].get()) ReadyForTeardown(ahead, stage);
+        });
         if (GameObject* go = objects_[i].get(); go && !go->transform().parent()) DestroyTree(go);
+    }
     objects_.clear();
     for (auto& r : routines_)
         if (r->top) r->top.destroy();
@@ -240,10 +267,61 @@ void Engine::DestroyComponentNow(Component* c) {
     }
 }
 
+// A teardown reads objects whose memory left the caches long ago, each read waiting on the one
+// before it (object, then its transform and component list, then the components, then their
+// life blocks). Passes over many objects ready the next few in stages, each a step further a
+// turn later, so several of those reads are in flight at once instead of one after another.
+// Stage 0 needs nothing of go in the caches; each later stage reads only what the one before
+// asked for. Only a hint: nothing here changes what is torn down or in what order. Inlined,
+// as PrefetchBytes is.
+__attribute__((always_inline)) inline void Engine::ReadyForTeardown(const GameObject* go, int stage) {
+    switch (stage) {
+        case 0:
+            PrefetchBytes(go, sizeof(GameObject));
+            break;
+        case 1:
+            PrefetchBytes(go->transform_, sizeof(Transform));
+            PrefetchBytes(go->components_.data(), go->components_.size() * sizeof(go->components_[0]));
+            __builtin_prefetch(go->life_);
+            break;
+        case 2:
+            for (const auto& c : go->components_) PrefetchBytes(c.get(), 128);
+            if (const auto& ch = go->transform_->children_; !ch.empty())
+                PrefetchBytes(ch.data(), ch.size() * sizeof(ch[0]));
+            break;
+        default:
+            for (const auto& c : go->components_) __builtin_prefetch(c->life_);
+            // The newest children go first: their transforms are the next thing the walk reads.
+            for (auto it = go->transform_->children_.rbegin(), end = go->transform_->children_.rend(); it != end; ++it)
+                if (*it) {
+                    PrefetchBytes(*it, sizeof(Transform));
+                    break;
+                }
+            break;
+    }
+}
+
+// DestroyTree takes children newest first: ready the siblings after the one about to go.
+__attribute__((always_inline)) inline void Engine::ReadyChildrenAhead(const Transform& parent) {
+    const auto& ch = parent.children_;
+    const size_t n = ch.size();
+    if (kFirstLook < n)
+        if (const Transform* t = ch[n - 1 - kFirstLook]) PrefetchBytes(t, sizeof(Transform));
+    ForEachStage([&](size_t d, int stage) {
+        if (d >= n) return;
+        if (const Transform* t = ch[n - 1 - d]) ReadyForTeardown(t->gameObject_, stage);
+    });
+}
+
+bool Engine::ReadyAhead() const { return objects_.size() >= kReadyFromObjects; }
+
 void Engine::DestroyTree(GameObject* go) {
     NoteHierarchyChange();
     // Children first, as they were created after (or under) their parent.
-    while (!go->transform().children().empty()) DestroyTree(&go->transform().children().back()->gameObject());
+    while (!go->transform().children().empty()) {
+        if (ReadyAhead()) ReadyChildrenAhead(go->transform());
+        DestroyTree(&go->transform().children().back()->gameObject());
+    }
     // OnDisable for everything still enabled, then OnDestroy, newest component first.
     for (auto& c : go->components_)
         if (auto* b = AsBehaviour(c.get()); b && b->enabledState_) DeactivateBehaviour(b, true);
@@ -271,9 +349,15 @@ void Engine::FlushDestroyed() {
     while (!pendingDestroy_.empty()) {
         auto batch = std::move(pendingDestroy_);
         pendingDestroy_.clear();
-        for (const Ref<Object>& r : batch) {
+        const bool ready = ReadyAhead();
+        for (size_t i = 0; i < batch.size(); ++i) {
+            if (ready && i + kFirstLook < batch.size()) batch[i + kFirstLook].Prefetch();
+            ForEachStage([&](size_t d, int stage) {
+                if (!ready || i + d >= batch.size()) return;
+                if (const GameObject* ahead = AsGameObject(batch[i + d].Get())) ReadyForTeardown(ahead, stage);
+            });
             // An empty handle went already, with a destroyed parent.
-            Object* o = r.Get();
+            Object* o = batch[i].Get();
             if (auto* go = AsGameObject(o))
                 DestroyTree(go);
             else if (auto* c = AsComponent(o))
@@ -625,8 +709,15 @@ void Engine::SwitchScene(const std::string& name, const SceneBuilder& builder) {
     roots.reserve(old->roots_.size());
     for (GameObject* go : old->roots_)
         if (go) roots.emplace_back(go);
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        if (GameObject* go = it->Get()) DestroyTree(go);
+    const bool ready = ReadyAhead();
+    for (size_t i = roots.size(); i-- > 0;) {
+        if (ready && i >= kFirstLook) roots[i - kFirstLook].Prefetch();
+        ForEachStage([&](size_t d, int stage) {
+            if (!ready || d > i) return;
+            if (const GameObject* ahead = roots[i - d].Get()) ReadyForTeardown(ahead, stage);
+        });
+        if (GameObject* go = roots[i].Get()) DestroyTree(go);
+    }
 
     scenes_.push_back(std::make_unique<Scene>(name));
     activeScene_ = scenes_.back().get();

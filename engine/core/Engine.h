@@ -158,6 +158,9 @@ private:
     void Resume(RoutineRecord& r);
     void FlushDestroyed();
     void DestroyTree(GameObject* go);
+    static void ReadyForTeardown(const GameObject* go, int stage);
+    static void ReadyChildrenAhead(const Transform& parent);
+    bool ReadyAhead() const;  // enough objects that teardown passes ready the next ones
     void DestroyComponentNow(Component* c);
     void SwitchScene(const std::string& name, const SceneBuilder& builder);
     void CompactLists();

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -14,6 +15,9 @@ struct LogState {
     std::vector<std::pair<int, Log::Sink>> sinks;
     int nextId = 1;
     LogLevel minLevel = LogLevel::Info;
+    // minLevel, read without the lock by Dropped: a line that races a level change may be
+    // formatted for nothing or dropped as it would have been a moment earlier.
+    std::atomic<int> minLevelSeen{static_cast<int>(LogLevel::Info)};
 };
 
 LogState& State() {
@@ -64,6 +68,10 @@ void Log::RemoveSink(int id) {
 void Log::SetMinLevel(LogLevel level) {
     const std::lock_guard<std::recursive_mutex> lock(State().mutex);
     State().minLevel = level;
+    State().minLevelSeen.store(static_cast<int>(level), std::memory_order_relaxed);
+}
+bool Log::Dropped(LogLevel level) {
+    return static_cast<int>(level) < State().minLevelSeen.load(std::memory_order_relaxed);
 }
 LogLevel Log::MinLevel() {
     const std::lock_guard<std::recursive_mutex> lock(State().mutex);

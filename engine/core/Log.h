@@ -26,18 +26,22 @@ public:
 
     template <typename... A>
     static void Infof(fmt::format_string<A...> f, A&&... a) {
+        if (Dropped(LogLevel::Info)) return;
         Info(fmt::format(f, std::forward<A>(a)...));
     }
     template <typename... A>
     static void Errorf(fmt::format_string<A...> f, A&&... a) {
+        if (Dropped(LogLevel::Error)) return;
         Error(fmt::format(f, std::forward<A>(a)...));
     }
     template <typename... A>
     static void Debugf(fmt::format_string<A...> f, A&&... a) {
+        if (Dropped(LogLevel::Debug)) return;
         Debug(fmt::format(f, std::forward<A>(a)...));
     }
     template <typename... A>
     static void Warningf(fmt::format_string<A...> f, A&&... a) {
+        if (Dropped(LogLevel::Warning)) return;
         Warning(fmt::format(f, std::forward<A>(a)...));
     }
 
@@ -47,6 +51,8 @@ public:
     // Lines below this level reach no sink (Debug is off unless asked for).
     static void SetMinLevel(LogLevel level);
     static LogLevel MinLevel();
+    // No sink would see a line of this level: the formatted variants skip formatting it.
+    static bool Dropped(LogLevel level);
 };
 
 // Collects every line written while it lives (all levels, Debug included).

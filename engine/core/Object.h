@@ -110,6 +110,12 @@ public:
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+    // For passes over many handles: asks for the life block that Get reads and the start of the
+    // object, ahead of reading them. Harmless on an empty or expired handle.
+    void Prefetch() const {
+        __builtin_prefetch(life_);
+        __builtin_prefetch(ptr_);
+    }
     void Reset() {
         if (life_) life_->Release();
         ptr_ = nullptr;

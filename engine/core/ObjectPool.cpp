@@ -1,8 +1,13 @@
 #include "engine/core/ObjectPool.h"
 
+#include <cstdlib>
 #include <new>
 #include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "engine/core/Assert.h"
 
@@ -13,6 +18,10 @@ constexpr std::size_t kStep = 16;
 constexpr std::size_t kLargest = 1024;  // larger blocks go to the heap as usual
 constexpr std::size_t kClasses = kLargest / kStep;
 constexpr std::size_t kSlabBytes = 64 * 1024;
+// Slabs are cut from regions the kernel may back with huge pages. With 4 KiB pages a pass over
+// thousands of objects (an unload, the exit) needs a fresh address translation every few
+// objects of each kind, and past the translation caches that costs as much as the read itself.
+constexpr std::size_t kRegionBytes = 2 * 1024 * 1024;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -26,6 +35,8 @@ struct SizeClass {
 
 struct Pools {
     SizeClass classes[kClasses];
+    char* regionNext = nullptr;
+    char* regionEnd = nullptr;
     std::thread::id owner = std::this_thread::get_id();
 };
 
@@ -36,6 +47,21 @@ Pools& P() {
 }
 
 std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
+
+char* NewSlab(Pools& pools) {
+    if (pools.regionNext == pools.regionEnd) {
+        void* region = std::aligned_alloc(kRegionBytes, kRegionBytes);
+        if (!region) throw std::bad_alloc();
+#if defined(__linux__)
+        madvise(region, kRegionBytes, MADV_HUGEPAGE);  // only advice: small pages work as well
+#endif
+        pools.regionNext = static_cast<char*>(region);
+        pools.regionEnd = pools.regionNext + kRegionBytes;
+    }
+    char* slab = pools.regionNext;
+    pools.regionNext += kSlabBytes;
+    return slab;
+}
 
 }  // namespace
 
@@ -54,7 +80,7 @@ void* PoolAllocate(std::size_t size) {
     const std::size_t block = (ClassOf(size) + 1) * kStep;
     if (c.next + block > c.end || !c.next) {
         // The slab's remainder is dropped; at most one block of each slab goes unused.
-        c.next = static_cast<char*>(::operator new(kSlabBytes));
+        c.next = NewSlab(pools);
         c.end = c.next + kSlabBytes - kSlabBytes % block;
     }
     void* p = c.next;

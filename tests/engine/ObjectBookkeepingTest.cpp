@@ -329,6 +329,61 @@ TEST_F(SceneSwitch, UnloadWithObjectsMovedBetweenScenes) {
     EXPECT_TRUE(ChildNames(keeper->transform()).empty());
 }
 
+// A teardown reads a few siblings and roots ahead of the one it frees; an OnDestroy that
+// frees the next sibling, moves another out and destroys another root must still be obeyed
+// exactly, whichever pass tears the family down.
+TEST(ObjectBookkeeping, OnDestroyReshapingTheSiblingsAheadIsObeyedByEveryTeardown) {
+    enum class Pass { EndOfFrame, Unload, Exit };
+    for (const Pass pass : {Pass::EndOfFrame, Pass::Unload, Pass::Exit}) {
+        SCOPED_TRACE(static_cast<int>(pass));
+        CallLog log;
+        Names destroyed;
+        {
+            test::TestWorld world;
+            world.engine.sceneBuilders["Next"] = [](std::string&) { return true; };
+            auto* other = world.Create("other");
+            other->AddComponent<Probe>();
+            auto* parent = world.Create("parent");
+            parent->AddComponent<Probe>();
+            std::vector<eng::GameObject*> kids;
+            for (int i = 0; i < 9; ++i) {
+                kids.push_back(world.Create("k" + std::to_string(i), &parent->transform()));
+                kids.back()->AddComponent<Probe>();
+            }
+            world.Step();
+            log.Take();
+            // The newest child goes first: it frees the next one at once, sends the one after
+            // that away as a root of its own and takes the other root with it.
+            // Handles, as the callbacks may run after some of these are gone.
+            const eng::Ref<eng::GameObject> k7 = kids[7], k6 = kids[6], k3 = kids[3], otherRoot = other;
+            kids[8]->GetComponent<Probe>()->onDestroy = [&](Probe&) {
+                world.engine.DestroyImmediate(k7.Get());
+                if (eng::GameObject* k = k6.Get()) k->transform().SetParent(nullptr);
+                world.engine.DestroyImmediate(otherRoot.Get());
+            };
+            kids[4]->GetComponent<Probe>()->onDestroy = [&](Probe&) { world.engine.DestroyImmediate(k3.Get()); };
+            if (pass == Pass::EndOfFrame) {
+                world.engine.Destroy(parent);
+                world.Step();
+            } else if (pass == Pass::Unload) {
+                ASSERT_TRUE(world.engine.LoadSceneNow("Next"));
+            }
+            if (pass != Pass::Exit) {
+                // What is left in the engine is exactly the child sent away.
+                ASSERT_EQ(world.engine.objects().size(), 1u);
+                EXPECT_EQ(world.engine.objects().front()->name(), "k6");
+            }
+        }
+        for (const std::string& call : log.Take())
+            if (call.ends_with(":OnDestroy")) destroyed.push_back(call);
+        const Names family = {"k8:OnDestroy", "k7:OnDestroy", "other:OnDestroy", "k5:OnDestroy", "k4:OnDestroy",
+                              "k3:OnDestroy", "k2:OnDestroy", "k1:OnDestroy",    "k0:OnDestroy", "parent:OnDestroy"};
+        // The family, in order; the child sent away goes later, with whatever is left.
+        ASSERT_GE(destroyed.size(), family.size());
+        EXPECT_EQ(Names(destroyed.begin(), destroyed.begin() + static_cast<long>(family.size())), family);
+    }
+}
+
 TEST(ObjectBookkeeping, TeardownDestroysEverythingChildrenFirst) {
     CallLog log;
     {
