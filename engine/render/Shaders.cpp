@@ -9,17 +9,15 @@ std::string Header(bool es) {
 const char* const kFinish = R"(
 uniform vec4 u_fogColorRim;  // linear fog colour, rim strength
 // Fog: mode in w (-1 off, 0 linear, 1 exp, 2 exp2); linear is clamp(dist * x + y), the
-// exponential modes use the density in z. The branches are on a uniform, so a software
-// rasteriser skips the modes not in use.
+// exponential modes use the density in z. A software rasteriser works out every side of a
+// branch, so the two exponential modes share one exp2.
 uniform vec4 u_fog;
 uniform vec4 u_post;         // exposure, vignette, 1 / viewport width, 1 / viewport height
 
 float fogAmount(float dist) {
-    float f = 0.0;
-    if (u_fog.w > -0.5 && u_fog.w < 0.5) f = clamp(dist * u_fog.x + u_fog.y, 0.0, 1.0);
-    if (u_fog.w > 0.5 && u_fog.w < 1.5) f = 1.0 - exp2(-u_fog.z * dist);
-    if (u_fog.w > 1.5) f = 1.0 - exp2(-u_fog.z * dist * dist);
-    return f;
+    if (u_fog.w < -0.5) return 0.0;
+    if (u_fog.w < 0.5) return clamp(dist * u_fog.x + u_fog.y, 0.0, 1.0);
+    return 1.0 - exp2(-u_fog.z * dist * (u_fog.w > 1.5 ? dist : 1.0));
 }
 
 // Lit colour (linear, open-ended) to the display: soft highlights, fog, gamma, vignette.

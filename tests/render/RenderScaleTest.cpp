@@ -2,7 +2,8 @@
 // picture keeps its size and layout, the scene's edges soften, and the screen UI stays sharp.
 // Lights past a draw's per-pixel limit still light it, evenly; a spot lights only what it faces. An opaque card over
 // the whole screen leaves the scene undrawn, and only an opaque one does. A glow has faded into linear fog by twice its
-// end, where meshes are left out; sprites show from either side; a curve drawn small looks the same in fewer faces.
+// end, where meshes are left out; each fog mode fogs as its settings say; sprites show from either side; a curve
+// drawn small looks the same in fewer faces.
 // Real windows (Xvfb in CI); skips where there is no display or no GL context.
 #include <gtest/gtest.h>
 
@@ -309,6 +310,56 @@ TEST_F(RenderScale, AGlowFadesIntoTheFogByTwiceItsEnd) {
     const Px bg = empty.at(kW / 2, kH / 2);
     EXPECT_GT(Diff(atEnd.at(kW / 2, kH / 2), bg), 60) << atEnd.at(kW / 2, kH / 2) << " against " << bg;
     EXPECT_LE(Diff(nearCut.at(kW / 2, kH / 2), bg), 1) << nearCut.at(kW / 2, kH / 2) << " against " << bg;
+}
+
+// Each fog mode fogs a wall as much as its settings say: set so that all three hide the same
+// share of it at its distance, they draw it alike, and fog turned off draws it as the linear
+// fog does before it starts.
+TEST_F(RenderScale, EveryFogModeFogsAsItsSettingsSay) {
+    auto* rs = w.Create("Settings")->AddComponent<eng::RenderSettings>();
+    rs->ambientColor = {1, 1, 1, 1};
+    rs->fogColor = {0.9f, 0.1f, 0.1f, 1};
+    rs->vignette = 0;
+    rs->rim = 0;
+    auto* wall = w.Create("Wall");
+    wall->transform().SetPosition({0, 0, 5});
+    auto* mr = wall->AddComponent<eng::MeshRenderer>();
+    mr->size = {20, 20, 0.1f};
+    auto matte = eng::Material::Create("wall_matte");
+    matte->SetColor({0.2f, 0.6f, 0.9f, 1});
+    mr->materials = {matte};
+
+    // At 4.95 m (the wall's near face) each hides 1 - e^-1 of it.
+    constexpr float kNear = 4.95f, kShare = 0.6321206f;
+    struct Case {
+        const char* name;
+        bool fog;
+        eng::FogMode mode;
+        float start, end, density;
+    };
+    const Case cases[] = {
+        {"linear", true, eng::FogMode::Linear, 0, kNear / kShare, 0},
+        {"exponential", true, eng::FogMode::Exponential, 0, 0, 1 / kNear},
+        {"exponential squared", true, eng::FogMode::ExponentialSquared, 0, 0, 1 / kNear},
+        {"linear, not reached", true, eng::FogMode::Linear, 10, 20, 0},
+        {"off", false, eng::FogMode::Linear, 0, 1, 0},
+    };
+    std::vector<Px> centre;
+    for (const Case& c : cases) {
+        rs->fog = c.fog;
+        rs->fogMode = c.mode;
+        rs->fogStart = c.start;
+        rs->fogEnd = c.end;
+        rs->fogDensity = c.density;
+        Frame f;
+        std::string error;
+        if (!Draw(1, f, error)) GTEST_SKIP() << "no window or GL context here: " << error;
+        centre.push_back(f.at(kW / 2, kH / 2));
+    }
+    EXPECT_LE(Diff(centre[1], centre[0]), 2) << centre[1] << " against " << centre[0];
+    EXPECT_LE(Diff(centre[2], centre[0]), 2) << centre[2] << " against " << centre[0];
+    EXPECT_LE(Diff(centre[4], centre[3]), 2) << centre[4] << " against " << centre[3];
+    EXPECT_GT(Diff(centre[0], centre[3]), 40) << "the fog shows at all";
 }
 
 // Sprites, lines and particles are seen from either side: a blended one-sided mesh drawn before
