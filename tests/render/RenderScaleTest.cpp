@@ -103,6 +103,19 @@ protected:
         return ok;
     }
 
+    // A matte box of `size` standing at `pos`.
+    eng::MeshRenderer* Matte(const char* name, const eng::Vec3& pos, const eng::Vec3& size,
+                             const eng::Color& color = {1, 1, 1, 1}) {
+        auto* go = w.Create(name);
+        go->transform().SetPosition(pos);
+        auto* mr = go->AddComponent<eng::MeshRenderer>();
+        mr->size = size;
+        auto m = eng::Material::Create(std::string(name) + "_matte");
+        m->SetColor(color);
+        mr->materials = {m};
+        return mr;
+    }
+
     test::TestWorld w;
 };
 
@@ -149,13 +162,7 @@ TEST_F(RenderScale, SceneDrawsSmallerAndStretchesWhileTheUiStaysSharp) {
 
 TEST_F(RenderScale, LightsPastThePerPixelLimitLightTheDrawEvenly) {
     // A matte wall, lit only by a point light just in front of its left part.
-    auto* wall = w.Create("Wall");
-    wall->transform().SetPosition({0, 0, 4});
-    auto* mr = wall->AddComponent<eng::MeshRenderer>();
-    mr->size = {8, 6, 0.1f};
-    auto matte = eng::Material::Create("wall_matte");
-    matte->SetColor({1, 1, 1, 1});
-    mr->materials = {matte};
+    Matte("Wall", {0, 0, 4}, {8, 6, 0.1f});
     auto* lamp = w.Create("Lamp");
     lamp->transform().SetPosition({-1.5f, 0, 3});
     auto* light = lamp->AddComponent<eng::Light>();
@@ -186,13 +193,7 @@ TEST_F(RenderScale, LightsPastThePerPixelLimitLightTheDrawEvenly) {
 // tile from the side lights it, and turned away it does not.
 TEST_F(RenderScale, ASpotLightsTheTileOnlyWhileItFacesIt) {
     // A tile small enough that a spot turned away misses it wholly.
-    auto* tile = w.Create("Tile");
-    tile->transform().SetPosition({0, 0, 4});
-    auto* mr = tile->AddComponent<eng::MeshRenderer>();
-    mr->size = {1, 1, 0.1f};
-    auto matte = eng::Material::Create("wall_matte");
-    matte->SetColor({1, 1, 1, 1});
-    mr->materials = {matte};
+    Matte("Tile", {0, 0, 4}, {1, 1, 0.1f});
     auto* lamp = w.Create("Lamp");
     lamp->transform().SetPosition({2.5f, 0, 3});
     auto* light = lamp->AddComponent<eng::Light>();
@@ -217,13 +218,7 @@ TEST_F(RenderScale, ASpotLightsTheTileOnlyWhileItFacesIt) {
 // A spot keeps its cone among the point lights of a draw, whichever of them came first: a
 // narrow one aimed at the wall's left side leaves its right side to the point light alone.
 TEST_F(RenderScale, ASpotAmongPointLightsLightsOnlyItsCone) {
-    auto* wall = w.Create("Wall");
-    wall->transform().SetPosition({0, 0, 4});
-    auto* mr = wall->AddComponent<eng::MeshRenderer>();
-    mr->size = {8, 6, 0.1f};
-    auto matte = eng::Material::Create("wall_matte");
-    matte->SetColor({1, 1, 1, 1});
-    mr->materials = {matte};
+    Matte("Wall", {0, 0, 4}, {8, 6, 0.1f});
     auto* bulb = w.Create("Bulb");  // made first, so it comes before the spot
     bulb->transform().SetPosition({0, 0, 2});
     auto* point = bulb->AddComponent<eng::Light>();
@@ -321,13 +316,7 @@ TEST_F(RenderScale, EveryFogModeFogsAsItsSettingsSay) {
     rs->fogColor = {0.9f, 0.1f, 0.1f, 1};
     rs->vignette = 0;
     rs->rim = 0;
-    auto* wall = w.Create("Wall");
-    wall->transform().SetPosition({0, 0, 5});
-    auto* mr = wall->AddComponent<eng::MeshRenderer>();
-    mr->size = {20, 20, 0.1f};
-    auto matte = eng::Material::Create("wall_matte");
-    matte->SetColor({0.2f, 0.6f, 0.9f, 1});
-    mr->materials = {matte};
+    Matte("Wall", {0, 0, 5}, {20, 20, 0.1f}, {0.2f, 0.6f, 0.9f, 1});
 
     // At 4.95 m (the wall's near face) each hides 1 - e^-1 of it.
     constexpr float kNear = 4.95f, kShare = 0.6321206f;
@@ -393,16 +382,13 @@ TEST_F(RenderScale, ASpriteTurnedAwayShowsAfterABlendedMesh) {
 // move. Near, it keeps every face.
 TEST_F(RenderScale, ASmallSphereDrawsFewerFacesAndLooksTheSame) {
     w.Create("Settings")->AddComponent<eng::RenderSettings>()->fog = false;
-    auto* ball = w.Create("Ball");
+    auto* mr = Matte("Ball", {0, 0, 2}, {1, 1, 1});
+    mr->mesh = "sphere";
+    auto* ball = &mr->gameObject();
     auto* lamp = w.Create("Lamp");
     lamp->transform().SetParent(&ball->transform());
     lamp->transform().SetLocalPosition({-1, 1, -1});
     lamp->AddComponent<eng::Light>()->range = 4;
-    auto* mr = ball->AddComponent<eng::MeshRenderer>();
-    mr->mesh = "sphere";
-    auto white = eng::Material::Create("ball_white");
-    white->SetColor({1, 1, 1, 1});
-    mr->materials = {white};
     struct Case {
         float distance;
         bool coarser;
