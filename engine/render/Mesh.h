@@ -30,13 +30,18 @@ public:
     bool twoSided = false;          // thin shapes (plane, quad) are seen from both sides
     // A curved primitive's count of flat faces around (0 for any other mesh): it says how far
     // the faces fall inside the true surface, and Meshes::Coarser makes it again with fewer.
+    // A copy whose arrays are edited clears it (MarkChanged does).
     int curveSegments = 0;
     Vec3 primitiveSize{0, 0, 0};
 
     const Bounds& bounds() const { return bounds_; }
     void RecalculateBounds();
-    // Call after editing the arrays so the renderer uploads them again.
-    void MarkChanged() { ++version_; }
+    // Call after editing the arrays so the renderer uploads them again. An edited mesh is no
+    // longer what its primitive's recipe makes, so it has no coarser copies from then on.
+    void MarkChanged() {
+        ++version_;
+        curveSegments = 0;
+    }
     uint64_t version() const { return version_; }
     size_t triangleCount() const { return indices.size() / 3; }
 

@@ -262,6 +262,10 @@ TEST(MeshLibrary, CurvedShapesHalveTheirSegmentsAndKnowTheirGap) {
         EXPECT_EQ(chain, c.chain) << c.shape << " " << c.segments;
     }
     EXPECT_EQ(eng::Meshes::CurveGap(*eng::Meshes::Primitive("box")), 0);
+    Mesh edited = *eng::Meshes::Primitive("sphere");
+    edited.positions[0] *= 2.f;
+    edited.MarkChanged();
+    EXPECT_EQ(eng::Meshes::Coarser(edited), nullptr) << "an edited sphere is not the sphere's recipe any more";
 
     // How deep the faces sit under a unit sphere, and under a capsule's round ends, sampled
     // across each triangle.
